@@ -1,0 +1,372 @@
+#include "PopGrowthResults.h"
+
+#include "Curve.h"
+#include "Format.h"
+#include "NumberText.h"
+#include "RecordKeys.h"
+
+#include <climits>
+#include <cmath>
+#include <limits>
+
+namespace orvane::popgrowth {
+namespace {
+
+namespace pk = popGrowthKeys;
+
+constexpr double kLn2 = 0.6931471805599453;
+constexpr const char* kPlusMinus = "\u00B1";
+
+// Splits at every separator; n separators give n + 1 pieces.
+std::vector<std::string_view> split(std::string_view text, std::string_view separator) {
+    std::vector<std::string_view> pieces;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t at = text.find(separator, start);
+        if (at == std::string_view::npos) {
+            pieces.push_back(text.substr(start));
+            return pieces;
+        }
+        pieces.push_back(text.substr(start, at - start));
+        start = at + separator.size();
+    }
+}
+
+// Saturating conversions: a hostile file or a runaway run must not make a conversion undefined.
+int toIntSaturated(double value) {
+    if (std::isnan(value))
+        return 0;
+    if (value >= static_cast<double>(INT_MAX))
+        return INT_MAX;
+    if (value <= static_cast<double>(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
+const Dictionary* trialAt(std::span<const DictionaryPtr> trials, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= trials.size())
+        return nullptr;
+    return trials[static_cast<std::size_t>(index)].get();
+}
+
+ColumnPtr dataSetOfTrial(std::span<const DictionaryPtr> trials, int index, std::string_view title) {
+    const Dictionary* trial = trialAt(trials, index);
+    return trial ? dataSetNamed(*trial, title) : nullptr;
+}
+
+// The parameters stored with a trial; a record without them reads as all zero.
+const Dictionary& storedParams(const Dictionary* trial) {
+    static const Dictionary none;
+    const Dictionary* params = trial ? trial->get(kParams).dictionary() : nullptr;
+    return params ? *params : none;
+}
+
+std::string errorText(double value, double errorSize, int distribution) {
+    return format("%.3lf%s%.3lf %s", value, kPlusMinus, errorSize,
+                  distribution == kDistributionUniform ? "(Uniformly distributed)" : "(Normally distributed)");
+}
+
+// The table cell and the export show a value with its noise only for a trial that had noise: a non-zero
+// size under a fixed distribution was never applied by the engine.
+Value cellWithError(const Dictionary& params, const char* valueKey, const char* sizeKey, const char* typeKey) {
+    const double errorSize = readReal(params, sizeKey);
+    const int distribution = readInt(params, typeKey);
+    if (errorSize != 0.0 && distribution != kDistributionFixed)
+        return errorText(readReal(params, valueKey), errorSize, distribution);
+    return readReal(params, valueKey);
+}
+
+std::string exportTextWithError(const Dictionary& params, const char* valueKey, const char* sizeKey,
+                                const char* typeKey) {
+    const double errorSize = readReal(params, sizeKey);
+    const int distribution = readInt(params, typeKey);
+    if (errorSize > 0.0 && distribution != kDistributionFixed)
+        return errorText(readReal(params, valueKey), errorSize, distribution);
+    return format("%lf", readReal(params, valueKey));
+}
+
+} // namespace
+
+std::string saveErrorInformativeText(const std::string& errorDescription) {
+    return format("An error occurred while attempting to save the table: %s", errorDescription.c_str());
+}
+
+std::string titleForPlotWindow(const std::string& displayName) {
+    return format("Growth Graphics: %s", displayName.c_str());
+}
+
+std::string titleForMultipleTrialsWindow(const std::string& displayName) {
+    return format("%s Data", displayName.c_str());
+}
+
+std::string proposedTrialsFileName(const std::string& displayName) {
+    return format("%s Trials", displayName.c_str());
+}
+
+std::vector<DictionaryPtr> trialsFromOutput(std::string_view evaluatorOutput, const DictionaryPtr& params) {
+    std::vector<DictionaryPtr> trials;
+    std::vector<std::string_view> pieces = split(evaluatorOutput, "TRIAL_DONE\n");
+    pieces.pop_back(); // "EXPERIMENT_DONE", or a trial cut short
+    for (std::string_view piece : pieces) {
+        std::vector<std::string_view> lines = split(piece, "\n");
+        if (lines.back().empty())
+            lines.pop_back();
+        auto dataSets = makeList();
+        std::vector<Column*> columns;
+        if (!lines.empty()) {
+            for (std::string_view name : split(lines.front(), "\t")) {
+                auto column = makeColumn();
+                columns.push_back(column.get());
+                auto dataSet = makeDictionary();
+                dataSet->set(kTitle, name);
+                dataSet->set(kData, column);
+                dataSets->push_back(dataSet);
+            }
+            for (std::size_t i = 1; i < lines.size(); ++i) {
+                const std::vector<std::string_view> fields = split(lines[i], "\t");
+                for (std::size_t k = 0; k < fields.size() && k < columns.size(); ++k)
+                    columns[k]->push_back(leadingReal(fields[k]));
+            }
+        }
+        auto trial = makeDictionary();
+        trial->set(kParams, params);
+        trial->set(kDataSets, dataSets);
+        trials.push_back(trial);
+    }
+    return trials;
+}
+
+ColumnPtr dataSetNamed(const Dictionary& trial, std::string_view title) {
+    const List* dataSets = trial.get(kDataSets).list();
+    if (!dataSets)
+        return nullptr;
+    for (const Value& v : *dataSets) {
+        const Dictionary* dataSet = v.dictionary();
+        if (!dataSet)
+            continue;
+        const std::string* name = readString(*dataSet, kTitle);
+        if (name && *name == title)
+            return dataSet->get(kData).columnPtr();
+    }
+    return nullptr;
+}
+
+int timeToKWithTimeIntervals(const Column& times, const Column& sizes, double K, double epsilon) {
+    for (std::size_t i = 0; i < times.size() && i < sizes.size(); ++i) {
+        const double N = sizes[i];
+        if (epsilon > std::fabs(N - K) || N > K)
+            return toIntSaturated(times[i]);
+    }
+    return -1;
+}
+
+std::string resultsReportWithTimeIntervalsData(const Column& times, const Column& sizes,
+                                               const std::string& parametersReport) {
+    std::string rows;
+    for (std::size_t i = 0; i < times.size() && i < sizes.size(); ++i)
+        rows += format("%.3f %.3f\n", times[i], sizes[i]);
+    return parametersReport + format("\nTime Intervals v. Population\n%s", rows.c_str());
+}
+
+std::string commentForTrial(const Column& times, const Column& sizes, const PopGrowthParameters& params,
+                            const Settings& settings) {
+    if (sizes.empty())
+        return {};
+    const double epsilon = settings.popGrowthCapacityOrExtinctionThreshold;
+    if (params.timeToK != 0 && params.modelType == kModelLogistic) {
+        const int t = timeToKWithTimeIntervals(times, sizes, params.carryingCapacity, epsilon);
+        if (t != -1)
+            return format("Reached K after %d time intervals", t);
+    }
+    const double last = sizes.back();
+    if (epsilon > last) {
+        // The start of the final run below the threshold.
+        for (std::size_t i = sizes.size() - 1; i-- > 0;) {
+            if (sizes[i] >= epsilon)
+                return i + 1 < times.size() ? format("Extinction after %lf time intervals", times[i + 1]) : "";
+        }
+        return {};
+    }
+    std::string comment = format("Final population size = %g", last);
+    if (params.modelType == kModelExponential &&
+        (params.rateOfIncreaseErrorSize == 0.0 || params.rateOfIncreaseErrorDistributionType == kDistributionFixed))
+        comment += format(", doubling time = %lf", kLn2 / params.rateOfIncrease);
+    return comment;
+}
+
+XAxis xAxisForTimes(const Column& times) {
+    if (times.empty())
+        return {};
+    const int m = toIntSaturated(std::ceil(times.back()));
+    if (m < 10)
+        return {m, m};
+    const long long max = static_cast<long long>(m) + 10 - m % 10;
+    return {max > INT_MAX ? INT_MAX : static_cast<int>(max), 10};
+}
+
+Value maximumNumber(const List& numbers) {
+    if (numbers.empty())
+        return -std::numeric_limits<double>::infinity();
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < numbers.size(); ++i) {
+        if (numbers[i].toReal() > numbers[best].toReal())
+            best = i;
+    }
+    return numbers[best];
+}
+
+double maximumNumber(const Column& numbers) {
+    double best = -std::numeric_limits<double>::infinity();
+    for (double n : numbers) {
+        if (n > best)
+            best = n;
+    }
+    return best;
+}
+
+DictionaryPtr plotRecord(const ColumnPtr& times, const ColumnPtr& sizes, const std::string& comment,
+                         const std::string& parametersReport, const std::string& resultsReport) {
+    const XAxis x = xAxisForTimes(*times);
+    auto curves = makeList();
+    // A trial without rows has nothing to draw; an empty curve would only trouble the plot view.
+    const bool hasRows = !times->empty() && !sizes->empty();
+    if (hasRows)
+        curves->push_back(Curve::curveWithX(times, sizes));
+    auto plot = makeDictionary();
+    plot->set(keys::longTitle, "Population v. Time");
+    plot->set(keys::shortTitle, "Population v. Time");
+    plot->set(keys::xAxisLabel, "Time Intervals");
+    plot->set(keys::yAxisLabel, "Population");
+    plot->set(keys::xMin, 0);
+    plot->set(keys::xMax, x.max);
+    plot->set(keys::yMin, 0);
+    plot->set(keys::yMax, hasRows ? maximumNumber(*sizes) : 0.0);
+    plot->set(keys::xTicks, x.ticks);
+    plot->set(keys::yTicks, 10);
+    plot->set(keys::curves, curves);
+    plot->set(keys::comment, comment);
+    plot->set(keys::parametersReport, parametersReport);
+    plot->set(keys::resultsReport, resultsReport);
+    return plot;
+}
+
+Calculation finishCalculation(std::string_view evaluatorOutput, const PopGrowthParameters& params,
+                              const Settings& settings) {
+    Calculation result;
+    std::vector<DictionaryPtr> trials = trialsFromOutput(evaluatorOutput, params.parametersDictionary());
+    // A result without any trial (the engine refused its arguments) has no data of its own; looking at the
+    // document's earlier trials instead would show an old result as this one.
+    if (trials.empty()) {
+        result.dataMissing = true;
+        return result;
+    }
+    const ColumnPtr times = dataSetNamed(*trials.back(), kTimeIntervals);
+    const ColumnPtr sizes = dataSetNamed(*trials.back(), kPopulation);
+    if (!times || !sizes) {
+        result.trials = std::move(trials);
+        result.dataMissing = true;
+        return result;
+    }
+    result.comment = commentForTrial(*times, *sizes, params, settings);
+    result.parametersReport = params.parametersReport(settings);
+    result.resultsReport = resultsReportWithTimeIntervalsData(*times, *sizes, result.parametersReport);
+    result.plot = plotRecord(times, sizes, result.comment, result.parametersReport, result.resultsReport);
+    result.showMultipleTrialsWindow = params.multipleTrials != 0 && params.numberOfTrials > 1;
+    if (!result.showMultipleTrialsWindow)
+        trials.pop_back(); // such a calculation ran one trial, which the table does not keep
+    result.trials = std::move(trials);
+    return result;
+}
+
+double finalPopulationInTrialIndex(std::span<const DictionaryPtr> trials, int index, const LogSink& log) {
+    const ColumnPtr sizes = dataSetOfTrial(trials, index, kPopulation);
+    if (!sizes) {
+        if (log)
+            log(format("No populationData data found for trial %d", index));
+        return 0.0;
+    }
+    return sizes->empty() ? 0.0 : sizes->back();
+}
+
+double finalTimeInTrialIndex(std::span<const DictionaryPtr> trials, int index, const LogSink& log) {
+    const ColumnPtr times = dataSetOfTrial(trials, index, kTimeIntervals);
+    if (!times) {
+        if (log)
+            log(format("No time data found for trial %d", index));
+        return 0.0;
+    }
+    return times->empty() ? 0.0 : times->back();
+}
+
+int doublingTimeInTrialIndex(std::span<const DictionaryPtr> trials, int index, const LogSink& log) {
+    const ColumnPtr sizes = dataSetOfTrial(trials, index, kPopulation);
+    if (!sizes) {
+        if (log)
+            log(format("No populationData data found for trial %d", index));
+        return 0;
+    }
+    const Column& s = *sizes;
+    double total = 0.0;
+    std::size_t count = 0;
+    std::size_t b = 0;
+    while (b + 1 < s.size()) {
+        std::size_t l = b + 1;
+        while (l < s.size() && !(s[l] >= 2.0 * s[b]))
+            ++l;
+        if (l == s.size())
+            break;
+        total += static_cast<double>(l - b);
+        ++count;
+        b = l;
+    }
+    if (count == 0)
+        return -1;
+    return toIntSaturated(std::ceil(total / static_cast<double>(count)));
+}
+
+const std::vector<std::string>& multipleTrialsColumnTitles() {
+    static const std::vector<std::string> titles{"N(0)", "r", "K", "Time Lag", "t", "N(t)"};
+    return titles;
+}
+
+Value multipleTrialsCell(std::span<const DictionaryPtr> trials, int row, std::string_view columnTitle,
+                         const LogSink& log) {
+    const Dictionary* trial = trialAt(trials, row);
+    if (!trial)
+        return {};
+    const Dictionary& params = storedParams(trial);
+    if (columnTitle == "N(0)")
+        return readReal(params, pk::initialPopulation);
+    if (columnTitle == "r")
+        return cellWithError(params, pk::rateOfIncrease, pk::rateOfIncreaseErrorSize,
+                             pk::rateOfIncreaseErrorDistributionType);
+    if (columnTitle == "K")
+        return cellWithError(params, pk::carryingCapacity, pk::carryingCapacityErrorSize,
+                             pk::carryingCapacityErrorDistributionType);
+    if (columnTitle == "Time Lag")
+        return readReal(params, pk::growthTimeLag);
+    if (columnTitle == "t")
+        return finalTimeInTrialIndex(trials, row, log);
+    if (columnTitle == "N(t)")
+        return finalPopulationInTrialIndex(trials, row, log);
+    return "Unknown column";
+}
+
+std::string multipleTrialsText(std::span<const DictionaryPtr> trials, const LogSink& log) {
+    std::string text = "N(0)\tr\tK\tTime Lag\tt\tN(t)\n";
+    for (std::size_t i = 0; i < trials.size(); ++i) {
+        const int index = static_cast<int>(i);
+        const Dictionary& params = storedParams(trials[i].get());
+        const std::string r = exportTextWithError(params, pk::rateOfIncrease, pk::rateOfIncreaseErrorSize,
+                                                  pk::rateOfIncreaseErrorDistributionType);
+        const std::string K = exportTextWithError(params, pk::carryingCapacity, pk::carryingCapacityErrorSize,
+                                                  pk::carryingCapacityErrorDistributionType);
+        const double finalTime = finalTimeInTrialIndex(trials, index, log);
+        const double finalSize = finalPopulationInTrialIndex(trials, index, log);
+        text += format("%lf\t%s\t%s\t%lf\t%lf\t%lf\n", readReal(params, pk::initialPopulation), r.c_str(), K.c_str(),
+                       readReal(params, pk::growthTimeLag), finalTime, finalSize);
+    }
+    return text;
+}
+
+} // namespace orvane::popgrowth

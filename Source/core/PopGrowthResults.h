@@ -1,0 +1,112 @@
+// What the population growth document makes of a calculation's result: the trial records, the comment on
+// how the last trial ended, the plot record, the reports, and the multiple-trials table with its text
+// export. The Qt document moves these between its windows; everything here is computed without one.
+#pragma once
+
+#include "PopGrowthParameters.h"
+#include "Settings.h"
+#include "Value.h"
+
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvane::popgrowth {
+
+// Receives the diagnostic lines ("No time data found for trial 3"); the Qt layer hands them to qWarning().
+using LogSink = std::function<void(const std::string&)>;
+
+// Trial record keys, and the data set titles of the engine's header line.
+inline constexpr const char* kParams = "params";
+inline constexpr const char* kDataSets = "dataSets";
+inline constexpr const char* kTitle = "title";
+inline constexpr const char* kData = "data";
+inline constexpr const char* kTimeIntervals = "TimeIntervals";
+inline constexpr const char* kPopulation = "Population";
+
+// The alert of a result that lacks the times or the sizes.
+inline constexpr const char* kDataMissingMessage = "Data are missing.";
+inline constexpr const char* kDataMissingInformative =
+    "An error has occurred.  The evaluator did not return all of the data required by the experiment.";
+// The alert of a failed trial table save; the informative text is saveErrorInformativeText.
+inline constexpr const char* kSaveErrorMessage = "An error occurred while saving.";
+std::string saveErrorInformativeText(const std::string& errorDescription);
+
+// Window titles and the proposed file name of the text export, from the document's display name.
+std::string titleForPlotWindow(const std::string& displayName);           // "Growth Graphics: %@"
+std::string titleForMultipleTrialsWindow(const std::string& displayName); // "%@ Data"
+std::string proposedTrialsFileName(const std::string& displayName);       // "%@ Trials"
+
+// Cuts the framed engine output (it ends with "EXPERIMENT_DONE") into trial records, in arrival order:
+// {"params": params, "dataSets": [{"title": header name, "data": Column}, ...]}. Each trial shares `params`.
+// A field that is not a number reads as 0; fields beyond the header's names are ignored.
+std::vector<DictionaryPtr> trialsFromOutput(std::string_view evaluatorOutput, const DictionaryPtr& params);
+
+// The data set of a trial record with that title, or null.
+ColumnPtr dataSetNamed(const Dictionary& trial, std::string_view title);
+
+// The first index whose size is within epsilon of K or above it, as that row's time truncated to an
+// integer; -1 when none is.
+int timeToKWithTimeIntervals(const Column& times, const Column& sizes, double K, double epsilon);
+
+// The results report: the parameters report, then "\nTime Intervals v. Population\n" and a "%.3f %.3f"
+// row per time.
+std::string resultsReportWithTimeIntervalsData(const Column& times, const Column& sizes,
+                                               const std::string& parametersReport);
+
+// The comment on how the sizes ended: reached K, extinction, or the final size (with the doubling time
+// ln 2 / r for a noiseless exponential record). Empty for a trial without rows.
+std::string commentForTrial(const Column& times, const Column& sizes, const PopGrowthParameters& params,
+                            const Settings& settings);
+
+// The x axis from the last time: m = ceil(last); below 10 the axis ends at m with m ticks, otherwise at
+// the next multiple of 10 above m with 10 ticks. Without rows: 0 and 0.
+struct XAxis {
+    int max = 0;
+    int ticks = 0;
+};
+XAxis xAxisForTimes(const Column& times);
+
+// The largest number of a list, the first of equal ones; -infinity for an empty list.
+Value maximumNumber(const List& numbers);
+double maximumNumber(const Column& numbers);
+
+// The plot record with exactly its fourteen keys; its one curve shares the two columns.
+DictionaryPtr plotRecord(const ColumnPtr& times, const ColumnPtr& sizes, const std::string& comment,
+                         const std::string& parametersReport, const std::string& resultsReport);
+
+// Everything finishCalculation does that needs no window. The document appends `trials` to its trials
+// list (also when data are missing); then, unless `dataMissing` (show the alert and stop), it gives
+// `plot` to the plot window and shows the multiple-trials window if `showMultipleTrialsWindow`.
+struct Calculation {
+    std::vector<DictionaryPtr> trials; // this calculation's trial records to keep
+    bool dataMissing = false;
+    bool showMultipleTrialsWindow = false;
+    DictionaryPtr plot; // null when data are missing
+    std::string comment;
+    std::string parametersReport;
+    std::string resultsReport;
+};
+Calculation finishCalculation(std::string_view evaluatorOutput, const PopGrowthParameters& params,
+                              const Settings& settings);
+
+// Trial queries over the document's trials list. A trial without the list (or an index outside the
+// list) logs "No populationData data found for trial %d" / "No time data found for trial %d" and
+// answers 0.
+double finalPopulationInTrialIndex(std::span<const DictionaryPtr> trials, int index, const LogSink& log = {});
+double finalTimeInTrialIndex(std::span<const DictionaryPtr> trials, int index, const LogSink& log = {});
+// The mean number of rows the population took to double, rounded up; -1 when it never doubled.
+int doublingTimeInTrialIndex(std::span<const DictionaryPtr> trials, int index, const LogSink& log = {});
+
+// The multiple-trials table: one row per trial record, columns recognised by their titles.
+const std::vector<std::string>& multipleTrialsColumnTitles(); // "N(0)", "r", "K", "Time Lag", "t", "N(t)"
+// A number, or for "r" and "K" of a noisy trial the text "0.050±0.100 (Uniformly distributed)";
+// "Unknown column" for another title; nothing for a row outside the list.
+Value multipleTrialsCell(std::span<const DictionaryPtr> trials, int row, std::string_view columnTitle,
+                         const LogSink& log = {});
+// The tab-separated text export, header line first.
+std::string multipleTrialsText(std::span<const DictionaryPtr> trials, const LogSink& log = {});
+
+} // namespace orvane::popgrowth
