@@ -1,0 +1,414 @@
+#include "PopGenResults.h"
+
+#include "Curve.h"
+#include "Format.h"
+#include "NumberText.h"
+#include "RecordKeys.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace orvane::popgen {
+
+namespace {
+
+// Split at every occurrence of `separator`; empty pieces are kept, so "" gives one empty piece and a
+// trailing separator gives an empty last piece.
+std::vector<std::string_view> split(std::string_view text, std::string_view separator) {
+    std::vector<std::string_view> pieces;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t at = text.find(separator, start);
+        if (at == std::string_view::npos) {
+            pieces.push_back(text.substr(start));
+            return pieces;
+        }
+        pieces.push_back(text.substr(start, at - start));
+        start = at + separator.size();
+    }
+}
+
+void appendFields(std::string_view line, const std::vector<ColumnPtr>& columns, std::size_t first) {
+    const auto fields = split(line, "\t");
+    for (std::size_t k = 0; k < fields.size() && first + k < columns.size(); ++k)
+        columns[first + k]->push_back(leadingReal(fields[k]));
+}
+
+void addDataSets(std::string_view header, List& dataSets, std::vector<ColumnPtr>& columns) {
+    for (const auto name : split(header, "\t")) {
+        auto column = makeColumn();
+        auto set = makeDictionary();
+        set->set(popGenKeys::title, name);
+        set->set(popGenKeys::data, column);
+        dataSets.emplace_back(set);
+        columns.push_back(column);
+    }
+}
+
+DictionaryPtr trialFromText(std::string_view text, const DictionaryPtr& params) {
+    const auto lines = split(text, "\n");
+    auto dataSets = makeList();
+    std::vector<ColumnPtr> columns;
+    if (lines.size() > 1)
+        addDataSets(lines[1], *dataSets, columns);
+
+    std::size_t fitnessSet = 2;
+    if (lines.size() >= 3) {
+        fitnessSet = lines.size();
+        for (std::size_t i = 2; i < lines.size(); ++i) {
+            if (lines[i] == "Fitness-Set") {
+                fitnessSet = i;
+                break;
+            }
+            appendFields(lines[i], columns, 0);
+        }
+    }
+    if (fitnessSet + 1 < lines.size())
+        addDataSets(lines[fitnessSet + 1], *dataSets, columns);
+    // The Fitness-Set's columns follow the three of the Genetics-Set.
+    for (std::size_t i = fitnessSet + 2; i < lines.size(); ++i)
+        appendFields(lines[i], columns, 3);
+
+    auto trial = makeDictionary();
+    trial->set(popGenKeys::params, params);
+    trial->set(popGenKeys::dataSets, dataSets);
+    return trial;
+}
+
+ColumnPtr dataSetOf(const Dictionary& trial, std::string_view title) {
+    const List* sets = trial.get(popGenKeys::dataSets).list();
+    if (!sets)
+        return nullptr;
+    for (const Value& set : *sets) {
+        const Dictionary* d = set.dictionary();
+        if (!d)
+            continue;
+        const std::string* name = readString(*d, popGenKeys::title);
+        if (name && *name == title)
+            return d->get(popGenKeys::data).columnPtr();
+    }
+    return nullptr;
+}
+
+const Dictionary* trialAt(std::span<const DictionaryPtr> trials, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= trials.size())
+        return nullptr;
+    return trials[static_cast<std::size_t>(index)].get();
+}
+
+ColumnPtr dataSetAt(std::span<const DictionaryPtr> trials, int index, std::string_view title) {
+    const Dictionary* trial = trialAt(trials, index);
+    if (!trial)
+        return nullptr;
+    return dataSetOf(*trial, title);
+}
+
+void emit(const LogSink& log, const std::string& line) {
+    if (log)
+        log(line);
+}
+
+// The last frequency of a trial, or nothing when it has none to judge.
+std::optional<double> lastFrequency(std::span<const DictionaryPtr> trials, int index, const LogSink& log) {
+    const ColumnPtr frequencies = dataSetAt(trials, index, popGenKeys::frequency1Data);
+    if (!frequencies) {
+        emit(log, format("No frequency1Data found for trial %d", index));
+        return std::nullopt;
+    }
+    // A trial of no generations has no last frequency: neither fixed nor lost.
+    if (frequencies->empty())
+        return std::nullopt;
+    return frequencies->back();
+}
+
+const Dictionary* storedParams(std::span<const DictionaryPtr> trials, int index) {
+    const Dictionary* trial = trialAt(trials, index);
+    if (!trial)
+        return nullptr;
+    return trial->get(popGenKeys::params).dictionary();
+}
+
+struct Row {
+    double alleleAFrequency = 0.0;
+    int populationSize = 0;
+    double genotypeAAFitness = 0.0;
+    double genotypeAaFitness = 0.0;
+    double genotypeaaFitness = 0.0;
+    int time = 0;
+    std::string outcome;
+};
+
+Row exportRow(std::span<const DictionaryPtr> trials, int index, double epsilon, const LogSink& log) {
+    Row row;
+    if (const Dictionary* p = storedParams(trials, index)) {
+        row.alleleAFrequency = readReal(*p, popGenKeys::alleleAFrequency);
+        row.populationSize = readInt(*p, popGenKeys::populationSize);
+        row.genotypeAAFitness = readReal(*p, popGenKeys::genotypeAAFitness);
+        row.genotypeAaFitness = readReal(*p, popGenKeys::genotypeAaFitness);
+        row.genotypeaaFitness = readReal(*p, popGenKeys::genotypeaaFitness);
+    }
+    row.time = timeToFixOrLossInTrialIndex(trials, index, log);
+    row.outcome = outcomeInTrialIndex(trials, index, epsilon, log);
+    return row;
+}
+
+DictionaryPtr plotRecord(const char* longTitle, const char* shortTitle, const char* xLabel, const char* yLabel,
+                         Value xMin, Value xMax, int xTicks, DictionaryPtr curve, const std::string& comment,
+                         const Calculation& c) {
+    auto plot = makeDictionary();
+    plot->set(keys::longTitle, longTitle);
+    plot->set(keys::shortTitle, shortTitle);
+    plot->set(keys::xAxisLabel, xLabel);
+    plot->set(keys::yAxisLabel, yLabel);
+    plot->set(keys::xMin, std::move(xMin));
+    plot->set(keys::xMax, std::move(xMax));
+    plot->set(keys::yMin, 0.0);
+    plot->set(keys::yMax, 1.0);
+    plot->set(keys::xTicks, std::int32_t{xTicks});
+    plot->set(keys::yTicks, std::int32_t{10});
+    auto curves = makeList();
+    curves->emplace_back(std::move(curve));
+    plot->set(keys::curves, curves);
+    plot->set(keys::comment, comment);
+    plot->set(keys::parametersReport, c.parametersReport);
+    plot->set(keys::resultsReport, c.resultsReport);
+    return plot;
+}
+
+} // namespace
+
+std::vector<DictionaryPtr> Calculation::plots() const {
+    if (!geneticsResults)
+        return {};
+    return {geneticsResults, meanFitnessResults, fitnessResults};
+}
+
+std::vector<DictionaryPtr> trialsFromOutput(std::string_view evaluatorOutput, const DictionaryPtr& params) {
+    auto pieces = split(evaluatorOutput, "TRIAL_DONE\n");
+    pieces.pop_back(); // what follows the last trial: "EXPERIMENT_DONE"
+    std::vector<DictionaryPtr> trials;
+    trials.reserve(pieces.size());
+    for (const auto piece : pieces)
+        trials.emplace_back(trialFromText(piece, params));
+    return trials;
+}
+
+ColumnPtr dataSet(const Dictionary& trial, std::string_view title) { return dataSetOf(trial, title); }
+
+std::string comment(const Column& frequency1, double epsilon) {
+    for (std::size_t i = 0; i < frequency1.size(); ++i) {
+        const double f = frequency1[i];
+        if (epsilon > f)
+            return format("Loss after %d generations", static_cast<int>(i));
+        if (epsilon > 1.0 - f)
+            return format("Fixation after %d generations", static_cast<int>(i));
+    }
+    return "No fixation or loss";
+}
+
+int xTickCount(int lastGeneration) {
+    for (int n = 4; n <= 50; ++n)
+        if (lastGeneration % n == 0)
+            return n;
+    return lastGeneration;
+}
+
+std::string resultsReport(const std::string& parametersReport, const Column& generations, const Column& frequency1,
+                          const Column& fitness1, const Column& frequency2, const Column& fitness2) {
+    const auto block = [](const Column& x, const Column& y) {
+        std::string text;
+        const std::size_t n = std::min(x.size(), y.size());
+        for (std::size_t i = 0; i < n; ++i)
+            text += format("%.3f %.3f\n", x[i], y[i]);
+        return text;
+    };
+    return parametersReport + format("\n\nGenetics v. Time\n%s\nFitness v. Time\n%s\nFitness v. Genetics\n%s",
+                                     block(generations, frequency1).c_str(), block(generations, fitness1).c_str(),
+                                     block(frequency2, fitness2).c_str());
+}
+
+Calculation finishCalculation(std::string_view evaluatorOutput, const PopGenParameters& params,
+                              const Settings& settings) {
+    Calculation c;
+    c.newTrials = trialsFromOutput(evaluatorOutput, params.parametersDictionary());
+
+    // Only this calculation's last trial may be plotted: without one, data are missing.
+    ColumnPtr generations, frequency1, fitness1, frequency2, fitness2;
+    if (!c.newTrials.empty()) {
+        const Dictionary& last = *c.newTrials.back();
+        generations = dataSet(last, popGenKeys::generationsData);
+        frequency1 = dataSet(last, popGenKeys::frequency1Data);
+        fitness1 = dataSet(last, popGenKeys::fitness1Data);
+        frequency2 = dataSet(last, popGenKeys::frequency2Data);
+        fitness2 = dataSet(last, popGenKeys::fitness2Data);
+    }
+    if (!generations || !frequency1 || !fitness1 || !frequency2 || !fitness2) {
+        c.alert = Alert{"Data are missing.",
+                        "An error has occurred.  The evaluator did not return all of the data required by the "
+                        "experiment."};
+        return c;
+    }
+
+    const double epsilon = settings.popGeneticsFixationLossThreshold;
+    c.comment = comment(*frequency1, epsilon);
+    c.parametersReport = params.parametersReport(settings);
+    c.resultsReport = resultsReport(c.parametersReport, *generations, *frequency1, *fitness1, *frequency2, *fitness2);
+
+    // A run of no generations (a negative count) is drawn like one of generation 0 alone.
+    const auto lastGeneration =
+        static_cast<int>(std::clamp<std::size_t>(generations->size(), 1, std::size_t{INT_MAX}) - 1);
+    const int ticks = xTickCount(lastGeneration);
+
+    c.geneticsResults = plotRecord("Allele Frequency v. Generations", "Allele Frequency v. Time", "Generations",
+                                   "Frequency of allele A", std::int32_t{0}, std::int32_t{lastGeneration}, ticks,
+                                   Curve::curveWithX(generations, frequency1), c.comment, c);
+    c.meanFitnessResults = plotRecord("Population Fitness v. Generations", "Mean Fitness v. Time", "Generations",
+                                      "Mean Population Fitness", std::int32_t{0}, std::int32_t{lastGeneration}, ticks,
+                                      Curve::curveWithX(generations, fitness1), c.comment, c);
+    c.fitnessResults = plotRecord("Mean Population Fitness v. Allele Frequency", "Mean Fitness v. Allele Frequency",
+                                  "Allele Frequency", "Mean Population Fitness", 0.0, 1.0, 10,
+                                  Curve::curveWithX(frequency2, fitness2), "", c);
+
+    c.showMultipleTrialsWindow = params.multipleTrials != 0 && params.numberOfTrials > 1;
+    if (!c.showMultipleTrialsWindow)
+        c.newTrials.pop_back(); // the table keeps multiple-trials results only
+    return c;
+}
+
+int timeToFixOrLossInTrialIndex(std::span<const DictionaryPtr> trials, int index, const LogSink& log) {
+    const ColumnPtr generations = dataSetAt(trials, index, popGenKeys::generationsData);
+    if (!generations) {
+        emit(log, format("No generations data found for trial %d", index));
+        return 0;
+    }
+    return static_cast<int>(std::min<std::size_t>(generations->size(), INT_MAX)) - 1;
+}
+
+bool fixationInTrialIndex(std::span<const DictionaryPtr> trials, int index, double epsilon, const LogSink& log) {
+    const auto f = lastFrequency(trials, index, log);
+    return f && 1.0 - *f < epsilon;
+}
+
+bool lossInTrialIndex(std::span<const DictionaryPtr> trials, int index, double epsilon, const LogSink& log) {
+    const auto f = lastFrequency(trials, index, log);
+    return f && *f < epsilon;
+}
+
+std::string outcomeInTrialIndex(std::span<const DictionaryPtr> trials, int index, double epsilon, const LogSink& log) {
+    if (fixationInTrialIndex(trials, index, epsilon, log))
+        return "Fixation";
+    if (lossInTrialIndex(trials, index, epsilon, log))
+        return "Loss";
+    return "Undetermined";
+}
+
+const std::vector<std::string>& trialTableColumnTitles() {
+    static const std::vector<std::string> titles{"Allele A Freq", "Population Size", "AA Fitness", "Aa Fitness",
+                                                 "aa Fitness",    "Time to Fix/Loss", "Fixation/Loss"};
+    return titles;
+}
+
+Value trialTableCell(std::span<const DictionaryPtr> trials, int row, std::string_view columnTitle, const Settings& settings,
+                     const LogSink& log) {
+    if (!trialAt(trials, row))
+        return {};
+    const auto stored = [&](const char* key) -> Value {
+        const Dictionary* p = storedParams(trials, row);
+        return p ? p->get(key) : Value();
+    };
+    if (columnTitle == "Allele A Freq")
+        return stored(popGenKeys::alleleAFrequency);
+    if (columnTitle == "Population Size")
+        return stored(popGenKeys::populationSize);
+    if (columnTitle == "AA Fitness")
+        return stored(popGenKeys::genotypeAAFitness);
+    if (columnTitle == "Aa Fitness")
+        return stored(popGenKeys::genotypeAaFitness);
+    if (columnTitle == "aa Fitness")
+        return stored(popGenKeys::genotypeaaFitness);
+    if (columnTitle == "Time to Fix/Loss")
+        return std::int32_t{timeToFixOrLossInTrialIndex(trials, row, log)};
+    if (columnTitle == "Fixation/Loss")
+        return outcomeInTrialIndex(trials, row, settings.popGeneticsFixationLossThreshold, log);
+    return "Unknown column";
+}
+
+std::string cellText(const Value& cell) {
+    if (const std::string* s = cell.string())
+        return *s;
+    if (const std::int32_t* i = cell.integer())
+        return format("%d", *i);
+    if (const double* d = cell.real())
+        return format("%.4f", *d);
+    return {};
+}
+
+std::string trialsAsText(std::span<const DictionaryPtr> trials, const Settings& settings, const LogSink& log) {
+    std::string text =
+        "Allele A Freq\tPopulation Size\tAA Fitness\tAa Fitness\taa Fitness\tTime to Fix/Loss\tFixation/Loss\n";
+    for (std::size_t i = 0; i < trials.size() && i <= INT_MAX; ++i) {
+        const Row r = exportRow(trials, static_cast<int>(i), settings.popGeneticsFixationLossThreshold, log);
+        text += format("%.4f\t%d\t%.4f\t%.4f\t%.4f\t%d\t%s\n", r.alleleAFrequency, r.populationSize,
+                       r.genotypeAAFitness, r.genotypeAaFitness, r.genotypeaaFitness, r.time, r.outcome.c_str());
+    }
+    return text;
+}
+
+std::string trialsAsLaTeX(std::span<const DictionaryPtr> trials, std::string_view displayName, const Settings& settings,
+                          const LogSink& log) {
+    std::string text = "\\begin{table}[htbp]\n"
+                       "\\centering\n"
+                       "\\begin{tabular}{ccccccc}\n"
+                       "Allele A Freq & Population Size & AA Fitness & Aa Fitness & aa Fitness & "
+                       "Time to Fix/Loss & Fixation/Loss \\\\ \n";
+    for (std::size_t i = 0; i < trials.size() && i <= INT_MAX; ++i) {
+        const Row r = exportRow(trials, static_cast<int>(i), settings.popGeneticsFixationLossThreshold, log);
+        text += format("%.4f & %d & %.4f & %.4f & %.4f & %d & %s \\\\ \n", r.alleleAFrequency, r.populationSize,
+                       r.genotypeAAFitness, r.genotypeAaFitness, r.genotypeaaFitness, r.time, r.outcome.c_str());
+    }
+    text += "\\end{tabular}\n";
+    text += "\\caption{" + latexEscaped(trialsFileName(displayName)) + "}\n";
+    text += "\\end{table}\n";
+    return text;
+}
+
+std::string latexEscaped(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char ch : text) {
+        switch (ch) {
+        case '#': case '$': case '%': case '&': case '_': case '{': case '}':
+            out += '\\';
+            out += ch;
+            break;
+        case '\\': out += "\\textbackslash{}"; break;
+        case '^': out += "\\textasciicircum{}"; break;
+        case '~': out += "\\textasciitilde{}"; break;
+        // Not errors, but the default font encoding would print other glyphs for them.
+        case '<': out += "\\textless{}"; break;
+        case '>': out += "\\textgreater{}"; break;
+        case '|': out += "\\textbar{}"; break;
+        default: out += ch;
+        }
+    }
+    return out;
+}
+
+std::string trialsFileName(std::string_view displayName) {
+    return std::string(displayName) + " Trials";
+}
+
+std::string multipleTrialsWindowTitle(std::string_view displayName) {
+    return std::string(displayName) + " Data";
+}
+
+std::string plotWindowTitle(std::string_view displayName) {
+    return "Genetics Graphics: " + std::string(displayName);
+}
+
+Alert saveErrorAlert(std::string_view errorDescription) {
+    return {"An error occurred while saving.",
+            "An error occurred while attempting to save the table: " + std::string(errorDescription)};
+}
+
+} // namespace orvane::popgen
