@@ -6,7 +6,7 @@ namespace orvane {
 
 Rect unionRect(const Rect& a, const Rect& b) {
     if (a.isEmpty())
-        return b;
+        return b.isEmpty() ? Rect() : b;
     if (b.isEmpty())
         return a;
     const double x0 = std::min(a.minX(), b.minX());

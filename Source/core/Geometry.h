@@ -38,7 +38,8 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
-// The smallest rectangle holding both; the union with an empty rectangle is the other rectangle.
+// The smallest rectangle holding both; the union with an empty rectangle is the other rectangle, and the
+// union of two empty ones is the zero rectangle.
 Rect unionRect(const Rect& a, const Rect& b);
 // The common part; the zero rectangle when the interiors do not overlap.
 Rect intersectionRect(const Rect& a, const Rect& b);
