@@ -2,7 +2,8 @@
 
 #include <charconv>
 #include <climits>
-#include <cmath>
+#include <cstdlib>
+#include <locale.h>
 #include <string>
 
 namespace orvane {
@@ -27,35 +28,21 @@ double leadingReal(std::string_view text) {
         negative = text[i] == '-';
         ++i;
     }
-    const std::size_t start = i;
-    std::size_t digits = 0;
-    while (i < text.size() && isDigit(text[i]))
-        ++i, ++digits;
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && isDigit(text[i]))
-            ++i, ++digits;
-    }
-    if (digits == 0)
+    // From a digit or a point on, from_chars reads exactly the longest decimal number ("inf" and "nan"
+    // cannot start there, and an exponent without digits is left unread: "2e" reads as 2).
+    if (i == text.size() || !(isDigit(text[i]) || text[i] == '.'))
         return 0.0;
-    // An exponent counts only when it has digits: "2e" reads as 2.
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        std::size_t j = i + 1;
-        if (j < text.size() && (text[j] == '+' || text[j] == '-'))
-            ++j;
-        if (j < text.size() && isDigit(text[j])) {
-            while (j < text.size() && isDigit(text[j]))
-                ++j;
-            i = j;
-        }
-    }
+    const char* first = text.data() + i;
     double value = 0.0;
-    auto [ptr, ec] = std::from_chars(text.data() + start, text.data() + i, value);
+    const auto [end, ec] = std::from_chars(first, text.data() + text.size(), value);
+    if (ec == std::errc::invalid_argument)
+        return 0.0; // a point without digits
     if (ec == std::errc::result_out_of_range) {
-        // from_chars leaves the value alone on overflow and underflow; follow strtod instead.
-        value = std::strtod(std::string(text.substr(start, i - start)).c_str(), nullptr);
+        // from_chars leaves the value alone on overflow and underflow; take strtod's infinity or zero, read
+        // in the C locale whatever locale the application has set.
+        static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+        value = strtod_l(std::string(first, end).c_str(), nullptr, cLocale);
     }
-    (void)ptr;
     return negative ? -value : value;
 }
 
