@@ -38,8 +38,8 @@ int runLifeTable(int argc, char* argv[])
 {
     if (argc < 6) {
         std::fprintf(stderr,
-                     "Orvane (LifeTable) error, %d parameter values missing (number of rows, time periods, "
-                     "stochasticity and random seed come first).\n",
+                     "Orvane (LifeTable) error, %d of the 4 leading parameters are missing (number of rows, time "
+                     "periods, stochasticity, random seed).\n",
                      6 - argc);
         return -1;
     }
@@ -56,9 +56,9 @@ int runLifeTable(int argc, char* argv[])
     long long needed = 6 + static_cast<long long>(valuesPerRow) * rows;
     if (argc < needed) {
         std::fprintf(stderr,
-                     "Orvane (LifeTable) error, %lld parameter values missing (%d rows of %d values need %lld "
-                     "values after the random seed, %d given).\n",
-                     needed - argc, rows, valuesPerRow, needed - 6, argc - 6);
+                     "Orvane (LifeTable) error, %lld of the %lld row values are missing (number of rows %d, %d "
+                     "values per row).\n",
+                     needed - argc, needed - 6, rows, valuesPerRow);
         return -1;
     }
 

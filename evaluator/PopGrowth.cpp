@@ -125,7 +125,7 @@ int runPopGrowth(int argc, char* argv[])
     double historySize = steps + 2 < 2 ? 2 : steps + 2;
     History history(historySize);
     if (!history.allocated()) {
-        out.format("Orvane (PopGrowth) error, memory allocation failed for a history of %.0f values.\n",
+        out.format("Orvane (PopGrowth) error, memory allocation failed for a history of %g values.\n",
                    historySize);
         return -1;
     }
