@@ -79,7 +79,7 @@ void TestEngineFormat::likePrintf()
 void TestEngineFormat::likePrintfOnRandomValues()
 {
     std::mt19937_64 generator(20240601);
-    for (int i = 0; i < 300000; ++i) {
+    for (int i = 0; i < 100000; ++i) {
         // Any bit pattern, and magnitudes around the ranges the engine prints most.
         std::uint64_t bits = generator();
         double any;

@@ -78,8 +78,14 @@ Result run(const QStringList& arguments)
         process.kill();
         process.waitForFinished();
     }
-    return {process.readAllStandardOutput(), process.readAllStandardError(), process.exitCode(),
-            process.exitStatus() == QProcess::NormalExit};
+    Result result{process.readAllStandardOutput(), process.readAllStandardError(), process.exitCode(),
+                  process.exitStatus() == QProcess::NormalExit};
+    // Whatever a test compares, a crash or a sanitizer report fails it.
+    if (!result.normalExit || result.err.contains("Sanitizer") || result.err.contains("runtime error"))
+        QTest::qFail(qPrintable("Evaluator " + arguments.join(QLatin1Char(' ')) + " failed: "
+                                + QString::fromLocal8Bit(result.err)),
+                     __FILE__, __LINE__);
+    return result;
 }
 
 QByteArray readFile(const QString& path)
@@ -219,6 +225,7 @@ void TestEvaluator::usage()
     Result result = run(arguments);
     QCOMPARE(result.out, framed(message));
     QCOMPARE(result.err, QByteArray());
+    QVERIFY(result.normalExit);
     QCOMPARE(result.status, 0);
 }
 
@@ -247,6 +254,7 @@ void TestEvaluator::referenceRuns()
     Result result = run(arguments);
     QCOMPARE(result.out, expected);
     QCOMPARE(result.err, QByteArray());
+    QVERIFY(result.normalExit);
     QCOMPARE(result.status, 0);
 }
 
@@ -281,6 +289,8 @@ void TestEvaluator::growthRefusals()
     QStringList t = words(timeAndStep);
     Result result = run(words(QStringLiteral("0 %1 10 0.1 0 0 1 0 100 0 0 1 0 0 0 0.01 0 %2 1").arg(t[0], t[1])));
     QCOMPARE(result.out, framed("Orvane (PopGrowth) error, " + message + "\n"));
+    QCOMPARE(result.err, QByteArray());
+    QVERIFY(result.normalExit);
     QCOMPARE(result.status, 0);
 }
 
@@ -336,6 +346,7 @@ void TestEvaluator::lifeTableErrors()
     Result result = run(words(arguments));
     QCOMPARE(result.out, framed(""));
     QCOMPARE(result.err, "Orvane (LifeTable) error, " + message + "\n");
+    QVERIFY(result.normalExit);
     QCOMPARE(result.status, 0);
 }
 
@@ -398,6 +409,8 @@ void TestEvaluator::notANumberPassesThrough()
     QFETCH(QByteArray, expected);
     Result result = run(words(arguments));
     QCOMPARE(section(result.out, from, to), expected);
+    QCOMPARE(result.err, QByteArray());
+    QVERIFY(result.normalExit);
     QCOMPARE(result.status, 0);
 }
 
