@@ -4,6 +4,7 @@
 #include "NumberText.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <unordered_map>
 
@@ -87,6 +88,42 @@ std::vector<std::string> splitCells(std::string_view row) {
     for (std::string_view cell : splitOn(row, "\t"))
         cells.emplace_back(cell);
     return cells;
+}
+
+// The cells the engine writes ("%lf": optional minus, digits, point, six digits) read at a fraction of a
+// general conversion's cost. With at most 19 digits in all, the digits form an integer m below 2^64; when m
+// is below 2^53 and there are at most 22 decimals, m and the power of ten are exact doubles, so their
+// quotient is the correctly rounded value, the one any exact reader gives. Any other cell returns false and
+// is read in full.
+bool readPlainDecimal(const char*& p, const char* end, double& value) {
+    static constexpr double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char* q = p;
+    const bool negative = q != end && *q == '-';
+    if (negative)
+        ++q;
+    std::uint64_t m = 0;
+    int digits = 0;
+    int decimals = 0;
+    while (q != end && static_cast<unsigned>(*q - '0') < 10 && digits < 19) {
+        m = m * 10 + static_cast<unsigned>(*q++ - '0');
+        ++digits;
+    }
+    if (q != end && *q == '.') {
+        ++q;
+        while (q != end && static_cast<unsigned>(*q - '0') < 10 && digits < 19) {
+            m = m * 10 + static_cast<unsigned>(*q++ - '0');
+            ++digits;
+            ++decimals;
+        }
+    }
+    if (digits == 0 || (q != end && *q != '\t') || m > (std::uint64_t(1) << 53))
+        return false;
+    const double magnitude = static_cast<double>(m) / powersOfTen[decimals];
+    value = negative ? -magnitude : magnitude;
+    p = q;
+    return true;
 }
 
 // Reads blocks recursively while keeping the tree no deeper than kMaxPlotCodeNesting. Levels count the
@@ -228,14 +265,20 @@ public:
             const char* cell = row.data();
             const char* const rowEnd = cell + row.size();
             for (Column* column : columns) {
-                const auto* tab = cell == rowEnd
-                                      ? nullptr
-                                      : static_cast<const char*>(std::memchr(cell, '\t', rowEnd - cell));
-                const char* cellEnd = tab ? tab : rowEnd;
-                column->push_back(leadingReal(std::string_view(cell, cellEnd - cell)));
-                if (!tab)
+                double value;
+                const char* cellEnd = cell;
+                if (readPlainDecimal(cellEnd, rowEnd, value)) {
+                    column->push_back(value);
+                } else {
+                    const auto* tab = cell == rowEnd
+                                          ? nullptr
+                                          : static_cast<const char*>(std::memchr(cell, '\t', rowEnd - cell));
+                    cellEnd = tab ? tab : rowEnd;
+                    column->push_back(leadingReal(std::string_view(cell, cellEnd - cell)));
+                }
+                if (cellEnd == rowEnd)
                     break;
-                cell = tab + 1;
+                cell = cellEnd + 1;
             }
         }
         // Short rows leave some columns below the row count: give back what they will never use.
