@@ -243,8 +243,12 @@ public:
             return; // no header: an empty table
         const std::vector<std::string_view> names = splitOn(_lines[_index++], "\t");
         std::size_t rows = 0;
+        std::size_t rowBytes = 0;
         while (_index + rows < _lines.size() && _lines[_index + rows] != kEndData)
-            ++rows;
+            rowBytes += _lines[_index + rows++].size();
+        // Room for every row in every column, unless the rows cannot hold that many cells (each cell past
+        // the first of a row takes a tab): a wide header over narrow rows must not reserve what never comes.
+        const std::size_t reserve = names.size() * rows <= rowBytes + rows ? rows : 0;
 
         // A name given twice leaves only its last column in the dictionary; the owners keep the other alive
         // while its cells are read.
@@ -254,7 +258,7 @@ public:
         columns.reserve(names.size());
         for (std::string_view name : names) {
             auto column = makeColumn();
-            column->reserve(rows);
+            column->reserve(reserve);
             columns.push_back(column.get());
             owners.push_back(column);
             dictionary.set(name, std::move(column));

@@ -54,6 +54,7 @@ private slots:
     void dataTables_data();
     void dataTables();
     void dataCellsReadExactly();
+    void columnsKeepNoSpareRoom();
     void threeTextsIntoOneRoot();
     void referencesResolveWhenRead();
     void referencesShareTheObject();
@@ -262,6 +263,31 @@ void TestPlotCode::dataCellsReadExactly() {
         const double actual = i % 2 ? y[i / 2] : x[i / 2];
         QVERIFY2(std::memcmp(&expected, &actual, sizeof expected) == 0, cells[i].c_str());
     }
+}
+
+void TestPlotCode::columnsKeepNoSpareRoom() {
+    // Full rows, short rows, and a header far wider than its rows.
+    std::string text = "BEGIN DATA\na\tb\tc\n";
+    for (int i = 0; i < 1000; ++i)
+        text += i % 4 ? "1\t2\t3\n" : "1\n";
+    text += "END DATA\nBEGIN DATA\n";
+    for (int i = 0; i < 500; ++i) {
+        text += 'w';
+        text += std::to_string(i);
+        text += '\t';
+    }
+    text += "\n";
+    for (int i = 0; i < 300; ++i)
+        text += "5\n";
+    Dictionary root;
+    parsePlotCode(text, root);
+    QCOMPARE(root.size(), std::size_t(3 + 501));
+    for (const auto& [name, value] : root) {
+        const Column& column = *value.column();
+        QVERIFY2(column.capacity() <= column.size() + column.size() / 2, name.c_str());
+    }
+    QCOMPARE(root.get("b").column()->size(), std::size_t(750));
+    QCOMPARE(root.get("w0").column()->size(), std::size_t(300));
 }
 
 void TestPlotCode::threeTextsIntoOneRoot() {
