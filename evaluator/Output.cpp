@@ -1,5 +1,6 @@
 #include "Output.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdarg>
@@ -34,20 +35,43 @@ constexpr std::uint64_t powersOf10[] = {
     100000000000000000ull,
 };
 
-// Longest "%f" text: sign, 309 integer digits, point, up to 17 decimals.
-constexpr std::size_t maxFixedLength = 330 + 17;
+// "00" "01" ... "99": two digits per division.
+constexpr auto digitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = char('0' + i / 10);
+        pairs[2 * i + 1] = char('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// Writes the last `count` digits of value, zeros in front included.
+void writeDigits(char* p, std::uint64_t value, int count)
+{
+    while (count >= 2) {
+        count -= 2;
+        std::memcpy(p + count, &digitPairs[2 * (value % 100)], 2);
+        value /= 100;
+    }
+    if (count == 1)
+        *p = char('0' + value % 10);
+}
+
+int digitCount(std::uint64_t value)
+{
+    int n = 1;
+    while (value >= 10) {
+        value /= 10;
+        ++n;
+    }
+    return n;
+}
 
 char* writeUnsigned(char* p, std::uint64_t value)
 {
-    char digits[20];
-    int n = 0;
-    do {
-        digits[n++] = char('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    while (n > 0)
-        *p++ = digits[--n];
-    return p;
+    int n = digitCount(value);
+    writeDigits(p, value, n);
+    return p + n;
 }
 
 } // namespace
@@ -98,11 +122,7 @@ char* writeFixed(char* p, double value, int precision)
     p = writeUnsigned(p, rounded / unit);
     if (precision > 0) {
         *p++ = '.';
-        std::uint64_t fraction = rounded % unit;
-        for (int i = precision - 1; i >= 0; --i) {
-            p[i] = char('0' + fraction % 10);
-            fraction /= 10;
-        }
+        writeDigits(p, rounded % unit, precision);
         p += precision;
     }
     return p;
@@ -120,12 +140,6 @@ void Output::text(std::string_view s)
     _length += s.size();
 }
 
-void Output::character(char c)
-{
-    *room(1) = c;
-    ++_length;
-}
-
 void Output::integer(long long value)
 {
     char* p = room(21);
@@ -137,12 +151,6 @@ void Output::integer(long long value)
     }
     p = writeUnsigned(p, magnitude);
     _length += std::size_t(p - start);
-}
-
-void Output::fixed(double value, int precision)
-{
-    char* p = room(maxFixedLength);
-    _length += std::size_t(writeFixed(p, value, precision) - p);
 }
 
 void Output::format(const char* fmt, ...)

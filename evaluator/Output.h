@@ -8,15 +8,28 @@
 
 namespace evaluator {
 
+// Writes value as printf "%.<precision>f" does, at p (room for maxFixedLength characters); returns the end.
+char* writeFixed(char* p, double value, int precision);
+// Longest "%f" text: sign, 309 integer digits, point, up to 17 decimals.
+constexpr std::size_t maxFixedLength = 330 + 17;
+
 class Output {
 public:
     static constexpr std::size_t capacity = 1 << 16;
 
     void text(std::string_view s);
-    void character(char c);
+    void character(char c)
+    {
+        *room(1) = c;
+        ++_length;
+    }
     void integer(long long value);
     // printf "%.<precision>f" for 0 <= precision <= 17.
-    void fixed(double value, int precision);
+    void fixed(double value, int precision)
+    {
+        char* p = room(maxFixedLength);
+        _length += std::size_t(writeFixed(p, value, precision) - p);
+    }
     // printf for the rare lines whose numbers may be long (messages, headers).
     void format(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
     // Hands what is buffered to stdio; stdio itself flushes at exit.
@@ -36,8 +49,5 @@ private:
 
 // The one output stream of the process.
 extern Output out;
-
-// Writes value as printf "%.<precision>f" does, at p (room for 330 + precision characters); returns the end.
-char* writeFixed(char* p, double value, int precision);
 
 } // namespace evaluator
