@@ -1,17 +1,18 @@
 // Parses an engine-style data table of three columns (rows written with "%lf\t%lf\t%lf\n") with
 // parsePlotCode and with a getline + strtod baseline, both from the same text in memory, and prints both
-// times, the ratio and the memory the parsed columns take.
+// times, the ratio and the memory the parsed columns take. Targets: at least 4 times as fast as the
+// baseline; columns at most 1.5 x 8 bytes per value.
 
 #include "PlotCodeParser.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
 #include <sstream>
 #include <string>
+#include <time.h>
 #include <vector>
 
 using namespace orvane;
@@ -23,7 +24,7 @@ std::string engineOutput(long rows) {
                        "BEGIN DATA\nTime\tPrey\tPredator\n";
     text.reserve(static_cast<std::size_t>(rows) * 40 + 200);
     std::mt19937_64 random(1);
-    std::uniform_real_distribution<double> size(0.0, 100000.0);
+    std::uniform_real_distribution<double> size(0.0, 1000000.0);
     char row[128];
     double t = 0.0;
     for (long i = 0; i < rows; ++i) {
@@ -58,16 +59,18 @@ std::vector<std::vector<double>> baseline(const std::string& text) {
     return table;
 }
 
+// Processor time rather than wall-clock time, so that other work on a shared machine does not skew the ratio.
+double cpuMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 template <typename F>
-double bestMilliseconds(int runs, F&& f) {
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        f();
-        const auto stop = std::chrono::steady_clock::now();
-        best = std::min(best, std::chrono::duration<double, std::milli>(stop - start).count());
-    }
-    return best;
+double milliseconds(F&& f) {
+    const double start = cpuMilliseconds();
+    f();
+    return cpuMilliseconds() - start;
 }
 
 } // namespace
@@ -83,8 +86,10 @@ int main(int argc, char** argv) {
     // Alternate the two readers so that both meet the same machine load.
     double baselineMs = 1e300, parserMs = 1e300;
     for (int i = 0; i < runs; ++i) {
-        baselineMs = std::min(baselineMs, bestMilliseconds(1, [&] { expected = baseline(text); }));
-        parserMs = std::min(parserMs, bestMilliseconds(1, [&] {
+        expected.clear();
+        baselineMs = std::min(baselineMs, milliseconds([&] { expected = baseline(text); }));
+        root.reset();
+        parserMs = std::min(parserMs, milliseconds([&] {
                                 root = makeDictionary();
                                 parsePlotCode(text, *root);
                             }));
@@ -107,15 +112,15 @@ int main(int argc, char** argv) {
     const std::size_t lineIndexBytes =
         (static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1) * sizeof(std::string_view);
 
-    std::printf("plot-code parser: %ld rows x 3 columns, text %.1f MB, best of %d runs each\n", rows,
+    std::printf("plot-code parser: %ld rows x 3 columns, text %.1f MiB, best processor time of %d runs each\n", rows,
                 static_cast<double>(text.size()) / mb, runs);
     std::printf("  %-36s %10.1f ms\n", "getline + strtod into vectors", baselineMs);
     std::printf("  %-36s %10.1f ms\n", "parsePlotCode", parserMs);
     std::printf("  %-36s %10.2fx   (target >= 4x: %s)\n", "speed-up", ratio, ratio >= 4.0 ? "met" : "NOT MET");
-    std::printf("  %-36s %10.1f MB for %zu values = %.3f x 8 bytes each   (target <= 1.5: %s)\n",
+    std::printf("  %-36s %10.1f MiB for %zu values = %.3f x 8 bytes each   (target <= 1.5: %s)\n",
                 "column memory (capacity)", static_cast<double>(capacityBytes) / mb, values, perValue,
                 perValue <= 1.5 ? "met" : "NOT MET");
-    std::printf("  %-36s %10.1f MB (the caller's, read in place; only during the parse: %.1f MB of line views)\n",
+    std::printf("  %-36s %10.1f MiB (the caller's, read in place; only during the parse: %.1f MiB of line views)\n",
                 "text", static_cast<double>(text.size()) / mb, static_cast<double>(lineIndexBytes) / mb);
     std::printf("  %-36s %10s\n", "columns equal to the baseline's", identical ? "yes" : "NO");
     return identical ? 0 : 1;
