@@ -1,0 +1,263 @@
+#include "PlotWindowController.h"
+
+#include <QComboBox> // before PlotView.h, which holds a QPointer to one
+
+#include "Alerts.h"
+#include "PlotCodeParser.h"
+#include "PlotView.h"
+#include "Resources.h"
+#include "RecordKeys.h"
+#include "ui_Plot.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QMenu>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace {
+
+QHash<QString, PlotWindowController::CustomViewType>& customViewTypes()
+{
+    static QHash<QString, PlotWindowController::CustomViewType> types;
+    return types;
+}
+
+QString textOf(const orvane::Dictionary& d, const char* key)
+{
+    const std::string* s = orvane::readString(d, key);
+    return s ? QString::fromStdString(*s) : QString();
+}
+
+} // namespace
+
+PlotWindowController::PlotWindowController(QWidget* parent) : QMainWindow(parent), ui((initOrvaneResources(), new Ui::Plot))
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    auto* saveMenu = new QMenu(this);
+    saveMenu->addAction(ui->saveParametersAsTextMenuItem);
+    saveMenu->addAction(ui->saveResultsAsTextMenuItem);
+    saveMenu->addSeparator();
+    saveMenu->addAction(ui->savePlotAsTIFFMenuItem);
+    saveMenu->addAction(ui->savePlotAsPDFMenuItem);
+    saveMenu->addAction(ui->savePlotAsSVGMenuItem);
+    saveMenu->addAction(ui->savePlotAsPNGMenuItem);
+    ui->saveOptionsPopUpButton->setMenu(saveMenu);
+
+    connect(ui->plotsPopUpButton, &QComboBox::activated, this, &PlotWindowController::selectPlot);
+    connect(ui->saveParametersAsTextMenuItem, &QAction::triggered, this, &PlotWindowController::saveParametersAsText);
+    connect(ui->saveResultsAsTextMenuItem, &QAction::triggered, this, &PlotWindowController::saveResultsAsText);
+
+    // The accumulator arrives later; its button is there, disabled.
+    ui->addToAccumulatorButton->setEnabled(false);
+
+    setPlots(nullptr);
+}
+
+PlotWindowController::~PlotWindowController()
+{
+    delete ui;
+}
+
+PlotView* PlotWindowController::plotView() const
+{
+    return ui->plotView;
+}
+
+QComboBox* PlotWindowController::plotsPopUpButton() const
+{
+    return ui->plotsPopUpButton;
+}
+
+QToolButton* PlotWindowController::saveOptionsPopUpButton() const
+{
+    return ui->saveOptionsPopUpButton;
+}
+
+QLabel* PlotWindowController::commentTextField() const
+{
+    return ui->commentTextField;
+}
+
+QList<QWidget*> PlotWindowController::plotTools() const
+{
+    return {ui->gridToggleButton, ui->plotEditButton, ui->twoXButton,      ui->halfXButton,
+            ui->twoYButton,       ui->halfYButton,    ui->logLinearButton, ui->addToAccumulatorButton};
+}
+
+void PlotWindowController::registerCustomView(const QString& name, CustomViewType type)
+{
+    customViewTypes().insert(name, std::move(type));
+}
+
+void PlotWindowController::setPlotCode(const QStringList& texts)
+{
+    _plotCodeStrings = texts;
+    auto root = orvane::makeDictionary();
+    for (const QString& text : texts) {
+        const std::string utf8 = text.toStdString();
+        orvane::parsePlotCode(utf8, *root);
+    }
+    orvane::ListPtr plots = root->get("plots").listPtr();
+    if (plots && !texts.isEmpty()) {
+        const std::string output = texts.first().toStdString();
+        for (const orvane::Value& v : *plots)
+            if (orvane::Dictionary* plot = v.dictionary(); plot && !plot->has(orvane::keys::resultsReport))
+                plot->set(orvane::keys::resultsReport, output);
+    }
+    setPlots(plots);
+}
+
+void PlotWindowController::setPlots(const orvane::ListPtr& plots)
+{
+    const int remembered = ui->plotsPopUpButton->currentIndex();
+    _plots.clear();
+    ui->plotsPopUpButton->clear();
+    if (plots) {
+        for (const orvane::Value& v : *plots) {
+            orvane::DictionaryPtr plot = v.dictionaryPtr();
+            if (!plot)
+                continue;
+            QString title = textOf(*plot, orvane::keys::shortTitle);
+            if (title.isEmpty())
+                title = textOf(*plot, orvane::keys::longTitle);
+            if (title.isEmpty())
+                title = QStringLiteral("Plot %1").arg(_plots.size() + 1);
+            _plots.append(plot);
+            ui->plotsPopUpButton->addItem(title);
+        }
+        // A recalculation keeps showing the same position; a shorter list falls back to its first plot.
+        if (!_plots.isEmpty())
+            ui->plotsPopUpButton->setCurrentIndex(remembered >= 0 && remembered < _plots.size() ? remembered : 0);
+    }
+    synchronizeWindow();
+}
+
+void PlotWindowController::selectPlot()
+{
+    synchronizeWindow();
+}
+
+int PlotWindowController::selectedIndex() const
+{
+    return ui->plotsPopUpButton->currentIndex();
+}
+
+void PlotWindowController::selectPlotAtIndex(int index)
+{
+    ui->plotsPopUpButton->setCurrentIndex(index);
+    selectPlot();
+}
+
+QWidget* PlotWindowController::customView(const QString& name)
+{
+    if (QWidget* view = _customViews.value(name))
+        return view;
+    auto it = customViewTypes().constFind(name);
+    if (it == customViewTypes().cend() || !it->create)
+        return nullptr;
+    QWidget* view = it->create(ui->plotArea);
+    ui->plotAreaLayout->addWidget(view);
+    view->hide();
+    _customViews.insert(name, view);
+    return view;
+}
+
+void PlotWindowController::synchronizeWindow()
+{
+    for (QWidget* view : std::as_const(_customViews))
+        view->hide();
+
+    const QList<QWidget*> tools = plotTools();
+    auto enableTools = [&](bool enabled) {
+        for (QWidget* tool : tools)
+            tool->setEnabled(enabled);
+        ui->addToAccumulatorButton->setEnabled(false);
+        ui->savePlotAsTIFFMenuItem->setEnabled(enabled);
+        ui->savePlotAsPDFMenuItem->setEnabled(enabled);
+        ui->savePlotAsSVGMenuItem->setEnabled(enabled);
+        ui->savePlotAsPNGMenuItem->setEnabled(enabled);
+    };
+
+    const int index = ui->plotsPopUpButton->currentIndex();
+    if (_plots.isEmpty() || index < 0 || index >= _plots.size()) {
+        _selectedPlot = nullptr;
+        ui->plotView->show();
+        ui->plotView->displayPlot(nullptr);
+        ui->commentTextField->clear();
+        _shownView = nullptr;
+        enableTools(false);
+        ui->saveParametersAsTextMenuItem->setEnabled(false);
+        ui->saveResultsAsTextMenuItem->setEnabled(false);
+        return;
+    }
+
+    _selectedPlot = _plots.at(index);
+    const orvane::Dictionary& plot = *_selectedPlot;
+    if (plot.has(orvane::keys::customView)) {
+        const QString name = textOf(plot, orvane::keys::customView);
+        ui->plotView->hide();
+        _shownView = customView(name);
+        if (_shownView) {
+            customViewTypes().value(name).setMatrix(_shownView, plot.get(orvane::keys::dataMatrix).matrixPtr());
+            _shownView->show();
+        }
+        enableTools(false);
+    } else {
+        ui->plotView->show();
+        ui->plotView->displayPlot(_selectedPlot);
+        _shownView = ui->plotView;
+        enableTools(true);
+    }
+    ui->commentTextField->setText(textOf(plot, orvane::keys::comment));
+    ui->saveParametersAsTextMenuItem->setEnabled(true);
+    ui->saveResultsAsTextMenuItem->setEnabled(true);
+    ui->plotArea->update();
+}
+
+// --- Saving the reports ---------------------------------------------------------------------------------
+
+void PlotWindowController::saveParametersAsText()
+{
+    if (_selectedPlot && _selectedPlot->has(orvane::keys::parametersReport))
+        saveString(textOf(*_selectedPlot, orvane::keys::parametersReport), QStringLiteral("Untitled Parameters"),
+                   QStringLiteral("parameters"));
+}
+
+void PlotWindowController::saveResultsAsText()
+{
+    if (_selectedPlot && _selectedPlot->has(orvane::keys::resultsReport))
+        saveString(textOf(*_selectedPlot, orvane::keys::resultsReport), QStringLiteral("Untitled Results"),
+                   QStringLiteral("results"));
+}
+
+void PlotWindowController::saveString(const QString& text, const QString& defaultName, const QString& report)
+{
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (dir.isEmpty())
+        dir = QDir::homePath();
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save"), QDir(dir).filePath(defaultName + ".txt"),
+                                                QStringLiteral("Text (*.txt)"));
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive))
+        path += QStringLiteral(".txt");
+    writeReport(text, path, report);
+}
+
+bool PlotWindowController::writeReport(const QString& text, const QString& path, const QString& report)
+{
+    QSaveFile file(path);
+    const QByteArray data = text.toUtf8();
+    if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit())
+        return true;
+    Alerts::show(this, QStringLiteral("An error occurred while saving."),
+                 QStringLiteral("An error occurred while attempting to save the %1: %2").arg(report, file.errorString()));
+    return false;
+}
+
+void PlotWindowController::printPlot()
+{
+}

@@ -1,0 +1,84 @@
+// The results window of a document: turns the plot-code texts of one calculation into a list of plot
+// records (or takes a ready-made list), offers them in its plot menu, shows the chosen one in the plot
+// view or in the custom view it names, shows its comment, and saves its reports and pictures.
+#pragma once
+
+#include "Value.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+
+class PlotView;
+class QAction;
+class QComboBox;
+class QLabel;
+class QToolButton;
+
+namespace Ui {
+class Plot;
+}
+
+class PlotWindowController : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit PlotWindowController(QWidget* parent = nullptr);
+    ~PlotWindowController() override;
+
+    // Parses the texts, in order, into one root and shows its "plots". A plot without a results report
+    // gets the first text (the engine's framed output) as its report.
+    void setPlotCode(const QStringList& texts);
+    // Shows a ready-made list of plots, keeping the selected position in the plot menu.
+    void setPlots(const orvane::ListPtr& plots);
+    // Shows the plot chosen in the plot menu.
+    void selectPlot();
+
+    const QStringList& plotCodeStrings() const { return _plotCodeStrings; }
+    const QList<orvane::DictionaryPtr>& plots() const { return _plots; }
+    orvane::DictionaryPtr selectedPlot() const { return _selectedPlot; }
+    int selectedIndex() const;
+    void selectPlotAtIndex(int index);
+
+    PlotView* plotView() const;
+    // The view that shows the selected plot: the plot view, a custom view, or none.
+    QWidget* shownView() const { return _shownView; }
+    QComboBox* plotsPopUpButton() const;
+    QToolButton* saveOptionsPopUpButton() const;
+    QLabel* commentTextField() const;
+    // The eight tools that follow the shown plot.
+    QList<QWidget*> plotTools() const;
+
+    // Writes text to path atomically in UTF-8; on failure the alert of the report saves ("parameters" or
+    // "results" names the report). Returns whether the file was written.
+    bool writeReport(const QString& text, const QString& path, const QString& report);
+
+    void printPlot();
+
+    // A view that shows plots naming it in their "custom-view" (the life table's age-structure and table
+    // views): made on first use inside the plot area, and given the plot's "data-matrix".
+    struct CustomViewType {
+        std::function<QWidget*(QWidget* parent)> create;
+        std::function<void(QWidget* view, const orvane::MatrixPtr& matrix)> setMatrix;
+    };
+    static void registerCustomView(const QString& name, CustomViewType type);
+
+    void saveParametersAsText();
+    void saveResultsAsText();
+
+private:
+    void synchronizeWindow();
+    void saveString(const QString& text, const QString& defaultName, const QString& report);
+    QWidget* customView(const QString& name);
+
+    Ui::Plot* ui;
+    QStringList _plotCodeStrings;
+    QList<orvane::DictionaryPtr> _plots;
+    orvane::DictionaryPtr _selectedPlot;
+    orvane::DictionaryPtr _selectedCurve;
+    QPointer<QWidget> _shownView;
+    QHash<QString, QWidget*> _customViews;
+};
