@@ -78,8 +78,13 @@ Result run(const QStringList& arguments)
         process.kill();
         process.waitForFinished();
     }
-    Result result{process.readAllStandardOutput(), process.readAllStandardError(), process.exitCode(),
+    Result result{process.readAllStandardOutput(), QByteArray(), process.exitCode(),
                   process.exitStatus() == QProcess::NormalExit};
+    // The address sanitizer notes each allocation it refuses; the engine's own answer is what is tested.
+    for (const QByteArray& line : process.readAllStandardError().split('\n')) {
+        if (!line.isEmpty() && !line.contains("AddressSanitizer failed to allocate"))
+            result.err += line + '\n';
+    }
     // Whatever a test compares, a crash or a sanitizer report fails it.
     if (!result.normalExit || result.err.contains("Sanitizer") || result.err.contains("runtime error"))
         QTest::qFail(qPrintable("Evaluator " + arguments.join(QLatin1Char(' ')) + " failed: "
