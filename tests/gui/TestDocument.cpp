@@ -122,12 +122,21 @@ bool TestDocument::readFromData(const QByteArray& data, const QString&, QString*
 
 QStringList TestDocument::batchParameterNames() const
 {
-    return {QStringLiteral("count"), QStringLiteral("value"), QStringLiteral("randomSeed")};
+    return {QStringLiteral("count"), QStringLiteral("value"), QStringLiteral("randomSeed"),
+            QStringLiteral("enginePath"), QStringLiteral("script")};
 }
 
 bool TestDocument::setBatchParameter(const QString& name, const QString& value, QString* error)
 {
     bool ok = false;
+    if (name == QLatin1String("enginePath")) {
+        searchPaths = {value};
+        return true;
+    }
+    if (name == QLatin1String("script")) {
+        script = value.split(u' ');
+        return true;
+    }
     if (name == QLatin1String("value"))
         params.value = value.toDouble(&ok);
     else if (name == QLatin1String("count"))

@@ -26,7 +26,19 @@ public:
     QStringList script;
     // Where the engine is looked for; empty: the fake engine.
     QStringList searchPaths;
-    QString fixedTemplate;
+    // Two plots: one drawn, one for a custom view; titles and comment from the output.
+    QString fixedTemplate = QStringLiteral("plots: LIST\n"
+                                           "DICTIONARY\n"
+                                           "short-title: Value/Time\n"
+                                           "comment: REF comment\n"
+                                           "parameters-report: REF parameters\n"
+                                           "END DICTIONARY\n"
+                                           "DICTIONARY\n"
+                                           "short-title: Table\n"
+                                           "custom-view: Simple Table View\n"
+                                           "data-matrix: REF matrix\n"
+                                           "END DICTIONARY\n"
+                                           "END LIST\n");
     // Each framed result handed over, in order.
     QStringList results;
     // When set, finishCalculation is replaced and these plots are presented instead.

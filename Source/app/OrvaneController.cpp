@@ -1,0 +1,388 @@
+#include "OrvaneController.h"
+
+#include "Alerts.h"
+#include "Curve.h"
+#include "DocumentController.h"
+#include "DocumentKind.h"
+#include "MyPDFView.h"
+#include "OrvaneDocument.h"
+#include "Resources.h"
+#include "ShellHooks.h"
+#include "StartupWindow.h"
+#include "UserSettings.h"
+#include "ui_Help.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPdfDocument>
+#include <QTreeView>
+#include <QWindow>
+
+namespace {
+
+QMainWindow* activeMainWindow()
+{
+    return qobject_cast<QMainWindow*>(QApplication::activeWindow());
+}
+
+// Edit commands go to the text field that has the focus.
+void sendToFocus(const char* slot)
+{
+    if (QWidget* w = QApplication::focusWidget())
+        QMetaObject::invokeMethod(w, slot);
+}
+
+} // namespace
+
+OrvaneController::OrvaneController() : _manualPath(QStringLiteral(":/manual/manual.pdf"))
+{
+    initOrvaneResources();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/orvane.svg")));
+    makeActions();
+    ShellHooks::setMenuInstaller([this](QMainWindow* w) { installMenus(w); });
+    ShellHooks::setHelpHandler([this](QObject* sender) { openHelp(sender); });
+    auto* documents = DocumentController::shared();
+    connect(documents, &DocumentController::lastDocumentClosed, this, &OrvaneController::lastDocumentClosed);
+    connect(documents, &DocumentController::documentsChanged, this, &OrvaneController::updateDocumentActions);
+    connect(qApp, &QApplication::focusChanged, this, &OrvaneController::updateDocumentActions);
+    qApp->installEventFilter(this);
+}
+
+bool OrvaneController::eventFilter(QObject* watched, QEvent* event)
+{
+    // The application ends when its last main window has gone: the start-up window stands in for the
+    // last document, so closing a document alone does not end it.
+    if (event->type() == QEvent::Hide && qobject_cast<QMainWindow*>(watched)
+        && static_cast<QWidget*>(watched)->isWindow())
+        QMetaObject::invokeMethod(this, &OrvaneController::maybeQuit, Qt::QueuedConnection);
+    return QObject::eventFilter(watched, event);
+}
+
+void OrvaneController::maybeQuit()
+{
+    if (!_quitsWithLastWindow || !ShellHooks::windowsShown())
+        return;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(w) && w->isVisible())
+            return;
+    if (DocumentController::shared()->documents().isEmpty())
+        QCoreApplication::quit();
+}
+
+OrvaneController::~OrvaneController()
+{
+    ShellHooks::setMenuInstaller({});
+    ShellHooks::setHelpHandler({});
+    delete _startupWindow;
+    delete _helpWindow;
+}
+
+void OrvaneController::applicationDidFinishLaunching()
+{
+    UserSettings::registerDefaults();
+}
+
+void OrvaneController::applicationOpenUntitledFile()
+{
+    StartupWindow* w = startupWindow();
+    w->refresh();
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+StartupWindow* OrvaneController::startupWindow()
+{
+    if (!_startupWindow) {
+        _startupWindow = new StartupWindow;
+        _startupWindow->setObjectName(QStringLiteral("startupWindow"));
+        installMenus(_startupWindow);
+        connect(_startupWindow, &StartupWindow::newDocumentRequested, this, &OrvaneController::newDocumentOfType);
+        connect(_startupWindow, &StartupWindow::openRecentRequested, this, [this](const QString& path) {
+            if (DocumentController::shared()->openDocument(path) && _startupWindow)
+                _startupWindow->close();
+        });
+        connect(_startupWindow, &StartupWindow::openRequested, this, [this] {
+            const int before = DocumentController::shared()->documents().size();
+            DocumentController::shared()->openDocumentsWithDialog(_startupWindow);
+            if (DocumentController::shared()->documents().size() > before && _startupWindow)
+                _startupWindow->close();
+        });
+        connect(_startupWindow, &StartupWindow::helpRequested, this, &OrvaneController::showHelp);
+    }
+    return _startupWindow;
+}
+
+Document* OrvaneController::newDocumentOfType(const QString& typeName)
+{
+    Document* document = DocumentController::shared()->newDocument(typeName);
+    if (_startupWindow)
+        _startupWindow->close();
+    return document;
+}
+
+void OrvaneController::lastDocumentClosed()
+{
+    // Without documents the start-up window takes their place, unless the application is quitting.
+    if (QCoreApplication::closingDown() || !ShellHooks::windowsShown())
+        return;
+    QMetaObject::invokeMethod(this, [this] {
+        if (DocumentController::shared()->documents().isEmpty())
+            applicationOpenUntitledFile();
+    }, Qt::QueuedConnection);
+}
+
+std::uint64_t OrvaneController::nextCurveID()
+{
+    return orvane::nextCurveID();
+}
+
+// --- Help ---------------------------------------------------------------------------------------------
+
+int OrvaneController::helpPageFor(QObject* sender)
+{
+    if (auto* document = qobject_cast<OrvaneDocument*>(sender))
+        return document->kind().helpPage;
+    return 0;
+}
+
+void OrvaneController::makeHelpWindow()
+{
+    auto* window = new QMainWindow;
+    Ui::Help ui;
+    ui.setupUi(window);
+    window->setObjectName(QStringLiteral("helpWindow"));
+    ui.splitter->setSizes({250, 790});
+    ui.splitter->setStretchFactor(1, 1);
+    ui.helpPDFView->setOutlineView(ui.helpOutlineView);
+    _helpWindow = window;
+    _helpPDFView = ui.helpPDFView;
+    _helpOutlineView = ui.helpOutlineView;
+    installMenus(window);
+}
+
+void OrvaneController::openHelp(QObject* sender)
+{
+    if (!_manual) {
+        auto* manual = new QPdfDocument(this);
+        if (manual->load(_manualPath) != QPdfDocument::Error::None || manual->pageCount() == 0) {
+            delete manual;
+            QWidget* parent = qobject_cast<QWidget*>(sender);
+            if (auto* document = qobject_cast<OrvaneDocument*>(sender))
+                parent = document->documentWindow();
+            Alerts::show(parent ? parent : QApplication::activeWindow(),
+                         QStringLiteral("The manual could not be opened."),
+                         QStringLiteral("Orvane looked for it at \u201C%1\u201D.").arg(_manualPath));
+            return;
+        }
+        _manual = manual;
+    }
+    if (!_helpWindow)
+        makeHelpWindow();
+    if (!_helpPDFView->document()) {
+        _helpPDFView->setDocument(_manual);
+        _helpPDFView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    }
+    const int page = std::min(helpPageFor(sender), _manual->pageCount() - 1);
+    _helpPDFView->goToPage(page, QPointF(0, 792));
+    if (ShellHooks::windowsShown()) {
+        _helpWindow->show();
+        _helpWindow->raise();
+        _helpWindow->activateWindow();
+    }
+}
+
+// --- Menus --------------------------------------------------------------------------------------------
+
+void OrvaneController::makeActions()
+{
+    auto make = [this](const QString& name, const QString& text, const QKeySequence& key = {},
+                       const QString& tip = {}) {
+        auto* a = new QAction(text, this);
+        a->setObjectName(name);
+        a->setShortcut(key);
+        a->setToolTip(tip.isEmpty() ? QString(text).remove(u'&').remove(QStringLiteral("…")) : tip);
+        _actions.insert(name, a);
+        return a;
+    };
+
+    connect(make("newExperiment", "&New Experiment…", QKeySequence::New, "Choose an experiment to start"),
+            &QAction::triggered, this, &OrvaneController::applicationOpenUntitledFile);
+    for (const DocumentKind& kind : DocumentKinds::all()) {
+        if (kind.iconPath.isEmpty())
+            continue;
+        QAction* a = make("new" + kind.className, kind.title);
+        a->setIcon(QIcon(kind.iconPath));
+        const QString typeName = kind.typeName;
+        connect(a, &QAction::triggered, this, [this, typeName] { newDocumentOfType(typeName); });
+    }
+    connect(make("open", "&Open…", QKeySequence::Open, "Open a saved Orvane document"), &QAction::triggered, this,
+            [] { DocumentController::shared()->openDocumentsWithDialog(QApplication::activeWindow()); });
+    connect(make("clearRecent", "&Clear Menu"), &QAction::triggered, DocumentController::shared(),
+            &DocumentController::clearRecentDocuments);
+    connect(make("close", "&Close", QKeySequence::Close, "Close this window"), &QAction::triggered, this, [] {
+        if (QWidget* w = QApplication::activeWindow())
+            w->close();
+    });
+    connect(make("save", "&Save", QKeySequence::Save, "Save this document"), &QAction::triggered, this, [this] {
+        if (Document* d = currentDocument())
+            d->save();
+    });
+    connect(make("saveAs", "Save &As…", QKeySequence::SaveAs, "Save this document under another name"),
+            &QAction::triggered, this, [this] {
+                if (Document* d = currentDocument())
+                    d->saveAs();
+            });
+    connect(make("revert", "Re&vert to Saved", {}, "Go back to the document as it was last saved"),
+            &QAction::triggered, this, [this] {
+                if (Document* d = currentDocument())
+                    d->revertToSaved();
+            });
+    connect(make("print", "&Print…", QKeySequence::Print, "Print the plot shown in the results window"),
+            &QAction::triggered, this, [this] {
+                if (Document* d = currentDocument())
+                    d->printDocument();
+            });
+    QAction* quitAction = make("quit", "&Quit", QKeySequence::Quit, "Quit Orvane");
+    quitAction->setMenuRole(QAction::QuitRole);
+    connect(quitAction, &QAction::triggered, this, &OrvaneController::quit);
+
+    connect(make("cut", "Cu&t", QKeySequence::Cut), &QAction::triggered, this, [] { sendToFocus("cut"); });
+    connect(make("copy", "&Copy", QKeySequence::Copy), &QAction::triggered, this, [] { sendToFocus("copy"); });
+    connect(make("paste", "&Paste", QKeySequence::Paste), &QAction::triggered, this, [] { sendToFocus("paste"); });
+    connect(make("selectAll", "Select &All", QKeySequence::SelectAll), &QAction::triggered, this,
+            [] { sendToFocus("selectAll"); });
+
+    _showHideAccumulatorMenuItem = make("showHideAccumulator", "Show &Accumulator", {},
+                                        "The accumulator is not available in this version of Orvane yet");
+    _showHideAccumulatorMenuItem->setEnabled(false);
+    connect(make("minimize", "Mi&nimize", QKeySequence(Qt::CTRL | Qt::Key_M)), &QAction::triggered, this, [] {
+        if (QWidget* w = QApplication::activeWindow())
+            w->showMinimized();
+    });
+    connect(make("showStartup", "&Welcome Window", {}, "Show the window that offers the experiments"),
+            &QAction::triggered, this, &OrvaneController::applicationOpenUntitledFile);
+
+    connect(make("help", "Orvane &Manual", QKeySequence::HelpContents, "Open the Orvane manual"), &QAction::triggered,
+            this, &OrvaneController::showHelp);
+    QAction* about = make("about", "&About Orvane");
+    about->setMenuRole(QAction::AboutRole);
+    connect(about, &QAction::triggered, this, [] {
+        QMessageBox::about(QApplication::activeWindow(), QStringLiteral("About Orvane"),
+                           QStringLiteral("<h3>Orvane %1</h3><p>Experiments with the models of population biology: "
+                                          "growth, predator and prey, population genetics, life tables and "
+                                          "competition.</p>")
+                               .arg(QCoreApplication::applicationVersion()));
+    });
+    updateDocumentActions();
+}
+
+void OrvaneController::installMenus(QMainWindow* window)
+{
+    if (!window || window->property("orvaneMenus").toBool())
+        return;
+    window->setProperty("orvaneMenus", true);
+    QMenuBar* bar = window->menuBar();
+
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    file->setToolTipsVisible(true);
+    file->addAction(_actions["newExperiment"]);
+    QMenu* newMenu = file->addMenu(QStringLiteral("Ne&w"));
+    newMenu->setToolTipsVisible(true);
+    for (const DocumentKind& kind : DocumentKinds::all())
+        if (QAction* a = _actions.value("new" + kind.className))
+            newMenu->addAction(a);
+    file->addAction(_actions["open"]);
+    QMenu* recent = file->addMenu(QStringLiteral("Open &Recent"));
+    connect(recent, &QMenu::aboutToShow, this, [this, recent] { fillRecentMenu(recent); });
+    fillRecentMenu(recent);
+    file->addSeparator();
+    file->addAction(_actions["close"]);
+    file->addAction(_actions["save"]);
+    file->addAction(_actions["saveAs"]);
+    file->addAction(_actions["revert"]);
+    file->addSeparator();
+    file->addAction(_actions["print"]);
+    file->addSeparator();
+    file->addAction(_actions["quit"]);
+
+    QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
+    for (const char* name : {"cut", "copy", "paste", "selectAll"})
+        edit->addAction(_actions[name]);
+
+    QMenu* windowMenu = bar->addMenu(QStringLiteral("&Window"));
+    windowMenu->setToolTipsVisible(true);
+    windowMenu->addAction(_showHideAccumulatorMenuItem);
+    windowMenu->addSeparator();
+    windowMenu->addAction(_actions["minimize"]);
+    windowMenu->addAction(_actions["showStartup"]);
+
+    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    help->addAction(_actions["help"]);
+    help->addAction(_actions["about"]);
+}
+
+void OrvaneController::fillRecentMenu(QMenu* menu)
+{
+    menu->clear();
+    const QStringList paths = DocumentController::shared()->recentDocuments();
+    for (const QString& path : paths) {
+        const DocumentKind* kind = DocumentKinds::forFile(path);
+        QAction* a = menu->addAction(QFileInfo(path).fileName());
+        if (kind && !kind->iconPath.isEmpty())
+            a->setIcon(QIcon(kind->iconPath));
+        a->setToolTip(path);
+        connect(a, &QAction::triggered, this, [path] { DocumentController::shared()->openDocument(path); });
+    }
+    if (!paths.isEmpty())
+        menu->addSeparator();
+    menu->addAction(_actions["clearRecent"]);
+    _actions["clearRecent"]->setEnabled(!paths.isEmpty());
+    menu->setEnabled(true);
+}
+
+Document* OrvaneController::currentDocument() const
+{
+    QWidget* active = QApplication::activeWindow();
+    if (!active)
+        return nullptr;
+    for (Document* d : DocumentController::shared()->documents()) {
+        auto* od = qobject_cast<OrvaneDocument*>(d);
+        if (od && (od->parametersWindow() == active || od->plotWindowController() == active))
+            return d;
+    }
+    return nullptr;
+}
+
+void OrvaneController::updateDocumentActions()
+{
+    for (const DocumentKind& kind : DocumentKinds::all()) {
+        if (QAction* a = _actions.value("new" + kind.className)) {
+            a->setEnabled(kind.isAvailable());
+            a->setToolTip(kind.isAvailable()
+                              ? QStringLiteral("Start a new %1 experiment").arg(kind.title)
+                              : QStringLiteral("%1 experiments are not available in this version of Orvane yet.")
+                                    .arg(kind.title));
+        }
+    }
+    Document* d = currentDocument();
+    _actions["save"]->setEnabled(d);
+    _actions["saveAs"]->setEnabled(d);
+    _actions["revert"]->setEnabled(d && !d->isUntitled());
+    _actions["print"]->setEnabled(d);
+}
+
+void OrvaneController::quit()
+{
+    auto* documents = DocumentController::shared();
+    if (!documents->reviewUnsavedDocuments())
+        return;
+    documents->closeAllDocuments();
+    QCoreApplication::quit();
+}

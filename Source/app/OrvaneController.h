@@ -1,0 +1,89 @@
+// The application's controller: the start-up window, the menus of every window, the settings' defaults,
+// new documents by kind, the help window, and curve identifiers.
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+#include <QTreeView>
+#include <QObject>
+#include <QPointer>
+
+#include "MyPDFView.h"
+#include "StartupWindow.h"
+
+#include <cstdint>
+
+class QAction;
+class QMenu;
+class QPdfDocument;
+class Document;
+
+class OrvaneController : public QObject {
+    Q_OBJECT
+
+public:
+    OrvaneController();
+    ~OrvaneController() override;
+
+    // Stores the settings that have no stored value yet.
+    void applicationDidFinishLaunching();
+    // With no document open: the start-up window, in front.
+    void applicationOpenUntitledFile();
+
+    // New by kind (the five experiments).
+    void newPopGrowth() { newDocumentOfType(QStringLiteral("Growth")); }
+    void newPredatorPrey() { newDocumentOfType(QStringLiteral("PredatorPrey")); }
+    void newPopGenetics() { newDocumentOfType(QStringLiteral("Orvane Genetics")); }
+    void newLifeTable() { newDocumentOfType(QStringLiteral("LifeTable")); }
+    void newCompetition() { newDocumentOfType(QStringLiteral("Competition")); }
+    // Makes, adds and shows an untitled document; the start-up window closes whether or not one was made.
+    Document* newDocumentOfType(const QString& typeName);
+
+    void showHelp() { openHelp(this); }
+    // Opens the manual at the page of the sender's kind (page 0 for anything but a document).
+    void openHelp(QObject* sender);
+    // The page openHelp chooses for a sender.
+    static int helpPageFor(QObject* sender);
+    // Where the manual is read from (the application's resources unless changed, for tests).
+    void setManualPath(const QString& path) { _manualPath = path; }
+
+    static std::uint64_t nextCurveID();
+
+    // Gives a main window the application's menus.
+    void installMenus(QMainWindow* window);
+
+    // When set, the application ends once no main window is left (main sets it; tests do not).
+    void setQuitsWithLastWindow(bool quits) { _quitsWithLastWindow = quits; }
+
+    // Asks about unsaved documents, then closes everything and quits; nothing happens on Cancel.
+    void quit();
+
+    StartupWindow* startupWindow();
+    QMainWindow* helpWindow() const { return _helpWindow; }
+    MyPDFView* helpPDFView() const { return _helpPDFView; }
+    QTreeView* helpOutlineView() const { return _helpOutlineView; }
+    QAction* showHideAccumulatorMenuItem() const { return _showHideAccumulatorMenuItem; }
+    QAction* action(const QString& name) const { return _actions.value(name); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void maybeQuit();
+    void makeActions();
+    void makeHelpWindow();
+    void updateDocumentActions();
+    void fillRecentMenu(QMenu* menu);
+    Document* currentDocument() const;
+    void lastDocumentClosed();
+
+    QHash<QString, QAction*> _actions;
+    QAction* _showHideAccumulatorMenuItem = nullptr;
+    QPointer<StartupWindow> _startupWindow;
+    QPointer<QMainWindow> _helpWindow;
+    QPointer<MyPDFView> _helpPDFView;
+    QPointer<QTreeView> _helpOutlineView;
+    QPdfDocument* _manual = nullptr;
+    QString _manualPath;
+    bool _quitsWithLastWindow = false;
+};
