@@ -12,8 +12,7 @@ namespace evaluator {
 namespace {
 
 // ceil(value) as an int; beyond the range of int the nearest limit, and 0 for not-a-number.
-int ceilToInt(double value)
-{
+int ceilToInt(double value) {
     double c = std::ceil(value);
     if (std::isnan(c))
         return 0;
@@ -24,8 +23,7 @@ int ceilToInt(double value)
     return int(c);
 }
 
-void writeRow(double t, double x, double y)
-{
+void writeRow(double t, double x, double y) {
     out.fixed(t, 6);
     out.character('\t');
     out.fixed(x, 6);
@@ -36,13 +34,14 @@ void writeRow(double t, double x, double y)
 
 } // namespace
 
-int runCompetition(int argc, char* argv[])
-{
+int runCompetition(int argc, char* argv[]) {
     if (argc < 15) {
-        out.text("Competition requires parameters:  <timeIntervals> <initial population size 1>\t\t<rate of "
-                 "increase 1> <competition coefficient 1> <carrying capacity 1>\t\t<initial population size 2> "
-                 "<rate of increase 2> <competition coefficient 2>\t\t<carrying capacity 2> <epsilon>\t<integrator "
-                 "type> <point step> <random seed>\n");
+        out.text(
+            "Competition requires parameters:  <timeIntervals> <initial population size 1>\t\t<rate of "
+            "increase 1> <competition coefficient 1> <carrying capacity 1>\t\t<initial population size 2> "
+            "<rate of increase 2> <competition coefficient 2>\t\t<carrying capacity 2> "
+            "<epsilon>\t<integrator "
+            "type> <point step> <random seed>\n");
         return -1;
     }
     double T = readReal(argv[2]);
@@ -63,8 +62,9 @@ int runCompetition(int argc, char* argv[])
     out.format("Isocline 1 Slope: DBL %lf\nIsocline 1 Intercept: DBL %lf\nIsocline 2 Slope: DBL %lf\n"
                "Isocline 2 Intercept: DBL %lf\n\n",
                -1 / a12, K1 / a12, -a21, K2);
-    out.format("Species 1 Population Max: INT %d\nSpecies 2 Population Max: INT %d\nPopulation Max: INT %d\n\n",
-               ceilToInt(K1), ceilToInt(K2), ceilToInt(K1 > K2 ? K1 : K2));
+    out.format(
+        "Species 1 Population Max: INT %d\nSpecies 2 Population Max: INT %d\nPopulation Max: INT %d\n\n",
+        ceilToInt(K1), ceilToInt(K2), ceilToInt(K1 > K2 ? K1 : K2));
     out.text("BEGIN DATA\nTime\tSpecies 1\tSpecies 2\n");
     writeRow(0, N1, N2);
 

@@ -15,32 +15,28 @@ namespace {
 struct FreeDeleter {
     void operator()(void* p) const { std::free(p); }
 };
-template <typename T>
-using Array = std::unique_ptr<T[], FreeDeleter>;
+template <typename T> using Array = std::unique_ptr<T[], FreeDeleter>;
 
-template <typename T>
-Array<T> allocate(long long count)
-{
+template <typename T> Array<T> allocate(long long count) {
     if (count < 1 || static_cast<unsigned long long>(count) > PTRDIFF_MAX / sizeof(T))
         return nullptr;
     return Array<T>(static_cast<T*>(std::calloc(static_cast<std::size_t>(count), sizeof(T))));
 }
 
-void writeCell(double value)
-{
+void writeCell(double value) {
     out.fixed(value, 2);
     out.character('\t');
 }
 
 } // namespace
 
-int runLifeTable(int argc, char* argv[])
-{
+int runLifeTable(int argc, char* argv[]) {
     if (argc < 6) {
-        std::fprintf(stderr,
-                     "Orvane (LifeTable) error, %d of the 4 leading parameters are missing (number of rows, time "
-                     "periods, stochasticity, random seed).\n",
-                     6 - argc);
+        std::fprintf(
+            stderr,
+            "Orvane (LifeTable) error, %d of the 4 leading parameters are missing (number of rows, time "
+            "periods, stochasticity, random seed).\n",
+            6 - argc);
         return -1;
     }
     int rows = readInt(argv[2]);
@@ -55,10 +51,11 @@ int runLifeTable(int argc, char* argv[])
     int valuesPerRow = stochasticity != 0 ? 5 : 3;
     long long needed = 6 + static_cast<long long>(valuesPerRow) * rows;
     if (argc < needed) {
-        std::fprintf(stderr,
-                     "Orvane (LifeTable) error, %lld of the %lld row values are missing (number of rows %d, %d "
-                     "values per row).\n",
-                     needed - argc, needed - 6, rows, valuesPerRow);
+        std::fprintf(
+            stderr,
+            "Orvane (LifeTable) error, %lld of the %lld row values are missing (number of rows %d, %d "
+            "values per row).\n",
+            needed - argc, needed - 6, rows, valuesPerRow);
         return -1;
     }
 
@@ -78,9 +75,10 @@ int runLifeTable(int argc, char* argv[])
         return -1;
     }
 
-    out.format("Number of Rows: INT %d\nTime Periods: INT %d\nStochasticity: INT %d\nIndex of oldest age group: "
-               "INT %d\n\n",
-               rows, periods, stochasticity, rows - 1);
+    out.format(
+        "Number of Rows: INT %d\nTime Periods: INT %d\nStochasticity: INT %d\nIndex of oldest age group: "
+        "INT %d\n\n",
+        rows, periods, stochasticity, rows - 1);
     seedRandom(seed);
 
     char** word = argv + 6;

@@ -46,8 +46,7 @@ constexpr auto digitPairs = [] {
 }();
 
 // Writes the last `count` digits of value, zeros in front included.
-void writeDigits(char* p, std::uint64_t value, int count)
-{
+void writeDigits(char* p, std::uint64_t value, int count) {
     while (count >= 2) {
         count -= 2;
         std::memcpy(p + count, &digitPairs[2 * (value % 100)], 2);
@@ -57,8 +56,7 @@ void writeDigits(char* p, std::uint64_t value, int count)
         *p = char('0' + value % 10);
 }
 
-int digitCount(std::uint64_t value)
-{
+int digitCount(std::uint64_t value) {
     int n = 1;
     while (value >= 10) {
         value /= 10;
@@ -67,8 +65,7 @@ int digitCount(std::uint64_t value)
     return n;
 }
 
-char* writeUnsigned(char* p, std::uint64_t value)
-{
+char* writeUnsigned(char* p, std::uint64_t value) {
     int n = digitCount(value);
     writeDigits(p, value, n);
     return p + n;
@@ -76,8 +73,7 @@ char* writeUnsigned(char* p, std::uint64_t value)
 
 } // namespace
 
-char* writeFixed(char* p, double value, int precision)
-{
+char* writeFixed(char* p, double value, int precision) {
     if (!std::isfinite(value))
         return p + std::snprintf(p, 8, "%.*f", precision, value); // "nan", "-nan", "inf", "-inf"
 
@@ -128,8 +124,7 @@ char* writeFixed(char* p, double value, int precision)
     return p;
 }
 
-void Output::text(std::string_view s)
-{
+void Output::text(std::string_view s) {
     if (s.size() > capacity) {
         flush();
         std::fwrite(s.data(), 1, s.size(), stdout);
@@ -140,8 +135,7 @@ void Output::text(std::string_view s)
     _length += s.size();
 }
 
-void Output::integer(long long value)
-{
+void Output::integer(long long value) {
     char* p = room(21);
     char* start = p;
     std::uint64_t magnitude = std::uint64_t(value);
@@ -153,8 +147,7 @@ void Output::integer(long long value)
     _length += std::size_t(p - start);
 }
 
-void Output::format(const char* fmt, ...)
-{
+void Output::format(const char* fmt, ...) {
     flush();
     va_list arguments;
     va_start(arguments, fmt);
@@ -162,8 +155,7 @@ void Output::format(const char* fmt, ...)
     va_end(arguments);
 }
 
-void Output::flush()
-{
+void Output::flush() {
     if (_length > 0)
         std::fwrite(_buffer, 1, _length, stdout);
     _length = 0;

@@ -18,15 +18,13 @@ public:
     static constexpr std::size_t capacity = 1 << 16;
 
     void text(std::string_view s);
-    void character(char c)
-    {
+    void character(char c) {
         *room(1) = c;
         ++_length;
     }
     void integer(long long value);
     // printf "%.<precision>f" for 0 <= precision <= 17.
-    void fixed(double value, int precision)
-    {
+    void fixed(double value, int precision) {
         char* p = room(maxFixedLength);
         _length += std::size_t(writeFixed(p, value, precision) - p);
     }
@@ -36,8 +34,7 @@ public:
     void flush();
 
 private:
-    char* room(std::size_t n)
-    {
+    char* room(std::size_t n) {
         if (capacity - _length < n)
             flush();
         return _buffer + _length;

@@ -10,13 +10,11 @@ namespace evaluator {
 namespace {
 
 // Mean fitness, summed in this order: (p·p·wAA + 2p·q·wAa) + q·q·waa.
-double meanFitness(double p, double q, double wAA, double wAa, double waa)
-{
+double meanFitness(double p, double q, double wAA, double wAa, double waa) {
     return (p * p * wAA + (p + p) * q * wAa) + q * q * waa;
 }
 
-void writeRow12(double a, double b)
-{
+void writeRow12(double a, double b) {
     out.fixed(a, 12);
     out.character('\t');
     out.fixed(b, 12);
@@ -25,8 +23,7 @@ void writeRow12(double a, double b)
 
 } // namespace
 
-int runPopGenetics(int argc, char* argv[])
-{
+int runPopGenetics(int argc, char* argv[]) {
     if (argc < 13) {
         out.text("PopGen requires parameters:  <generations> <population size> <allele A frequency> "
                  "<genotype AA fitness> <genotype Aa fitness> <genotype aa fitness> <number of trials> "

@@ -20,8 +20,7 @@ enum Model { exponential = 0, logistic = 1 };
 // accumulated time can stray, and an index outside the history is neither read nor written.
 class History {
 public:
-    explicit History(double count) : _values(nullptr), _size(0)
-    {
+    explicit History(double count) : _values(nullptr), _size(0) {
         if (count > double(PTRDIFF_MAX / sizeof(double)))
             return;
         _size = static_cast<std::size_t>(count);
@@ -32,14 +31,12 @@ public:
     History& operator=(const History&) = delete;
 
     bool allocated() const { return _values != nullptr; }
-    void store(double index, double value)
-    {
+    void store(double index, double value) {
         if (contains(index))
             _values[std::size_t(index)] = value;
     }
     // Leaves value as it is when index is outside.
-    void lookUp(double index, double& value) const
-    {
+    void lookUp(double index, double& value) const {
         if (contains(index))
             value = _values[std::size_t(index)];
     }
@@ -52,8 +49,7 @@ private:
 };
 
 // Noise of one step: a deviate scaled by the error size (none for distribution 0), then a sign draw.
-double noise(int distribution, double errorSize)
-{
+double noise(int distribution, double errorSize) {
     double value = 0;
     if (distribution == 2)
         value = randomFromNormalDistribution() * errorSize;
@@ -66,14 +62,15 @@ double noise(int distribution, double errorSize)
 
 } // namespace
 
-int runPopGrowth(int argc, char* argv[])
-{
+int runPopGrowth(int argc, char* argv[]) {
     if (argc < 20) {
-        out.text("PopGrowth requires parameters:  <timeIntervals> <initial population size> \t\t<rate of increase> "
-                 "<rate of increase error size> <rate of increase error distribution>\t\t<difference equation> "
-                 "\t\t<growth time lag> \t\t<carrying capacity> <carrying capacity error size> <carrying capacity "
-                 "error distribution>\t\t<number of trials> <difference equation> <time to K> <multiple trials> "
-                 "<model type> <epsilon>\t\t<integrator type> <point step> <random seed>\n");
+        out.text(
+            "PopGrowth requires parameters:  <timeIntervals> <initial population size> \t\t<rate of "
+            "increase> "
+            "<rate of increase error size> <rate of increase error distribution>\t\t<difference equation> "
+            "\t\t<growth time lag> \t\t<carrying capacity> <carrying capacity error size> <carrying capacity "
+            "error distribution>\t\t<number of trials> <difference equation> <time to K> <multiple trials> "
+            "<model type> <epsilon>\t\t<integrator type> <point step> <random seed>\n");
         return -1;
     }
     double T = readReal(argv[2]);
@@ -104,11 +101,12 @@ int runPopGrowth(int argc, char* argv[])
         numberOfTrials = 1;
     if (lag < 0) {
         // A negative lag would look into points not computed yet: it runs as no lag at all.
-        std::fprintf(stderr, "Orvane (PopGrowth) warning, negative growth time lag (%lf) treated as 0.\n", lag);
+        std::fprintf(stderr, "Orvane (PopGrowth) warning, negative growth time lag (%lf) treated as 0.\n",
+                     lag);
         lag = 0;
     }
-    if (differenceEquation == 0 && (rDistribution == 0 || rError == 0) && (KDistribution == 0 || KError == 0)
-        && lag == 0)
+    if (differenceEquation == 0 && (rDistribution == 0 || rError == 0) &&
+        (KDistribution == 0 || KError == 0) && lag == 0)
         integratorType = closedForm;
 
     if (!(h > 0)) {
@@ -117,8 +115,9 @@ int runPopGrowth(int argc, char* argv[])
     }
     double steps = std::ceil(T / h);
     if (!std::isfinite(steps)) {
-        out.format("Orvane (PopGrowth) error, time intervals / point step (%lf / %lf) is not a finite number.\n",
-                   T, h);
+        out.format(
+            "Orvane (PopGrowth) error, time intervals / point step (%lf / %lf) is not a finite number.\n", T,
+            h);
         return -1;
     }
     // Room for ceil(T/h) + 2 values; a run with T < -h/2 writes no rows and needs none.

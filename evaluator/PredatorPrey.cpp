@@ -10,17 +10,17 @@ namespace evaluator {
 
 namespace {
 
-constexpr DerivativeFunction derivatives[] = {xPrimeLotkaVolterra, xPrimeLeslie, xPrimeHollingI, xPrimeHollingII};
+constexpr DerivativeFunction derivatives[] = {xPrimeLotkaVolterra, xPrimeLeslie, xPrimeHollingI,
+                                              xPrimeHollingII};
 
-void writeUsage()
-{
-    out.text("PredatorPrey requires parameters:  <timeIntervals> <initial prey population>\t\t<initial predator "
-             "population> <prey birth rate> <predator death rate>\t\t<prey escape probability> <predator energy "
-             "efficiency>\t\t<epsilon> <integrator type> <point step> <random seed>\n");
+void writeUsage() {
+    out.text(
+        "PredatorPrey requires parameters:  <timeIntervals> <initial prey population>\t\t<initial predator "
+        "population> <prey birth rate> <predator death rate>\t\t<prey escape probability> <predator energy "
+        "efficiency>\t\t<epsilon> <integrator type> <point step> <random seed>\n");
 }
 
-void writeRow(double t, double x, double y)
-{
+void writeRow(double t, double x, double y) {
     out.fixed(t, 6);
     out.character('\t');
     out.fixed(x, 6);
@@ -31,8 +31,7 @@ void writeRow(double t, double x, double y)
 
 } // namespace
 
-int runPredatorPrey(int argc, char* argv[])
-{
+int runPredatorPrey(int argc, char* argv[]) {
     if (argc < 18) {
         writeUsage();
         return -1;

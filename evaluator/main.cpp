@@ -14,18 +14,15 @@
 namespace evaluator {
 
 // Ends at once: output still buffered is dropped, since the application ignores what follows a stop.
-void sigHandler(int)
-{
+void sigHandler(int) {
     _exit(0);
 }
 
-double _randomDouble()
-{
+double _randomDouble() {
     return double(random() % 65536) * 0.0000152587890625;
 }
 
-double randomFromNormalDistribution()
-{
+double randomFromNormalDistribution() {
     // Leva, "A fast normal random number generator", ACM TOMS 18 (1992), with the constants of the paper.
     for (;;) {
         double u = double(random()) / 2147483647.0;
@@ -44,8 +41,7 @@ double randomFromNormalDistribution()
     }
 }
 
-int readInt(const char* word)
-{
+int readInt(const char* word) {
     long value = std::strtol(word, nullptr, 10);
     if (value > INT_MAX)
         return INT_MAX;
@@ -54,23 +50,21 @@ int readInt(const char* word)
     return int(value);
 }
 
-double readReal(const char* word)
-{
+double readReal(const char* word) {
     return std::strtod(word, nullptr);
 }
 
-void seedRandom(int seed)
-{
+void seedRandom(int seed) {
     srandom(static_cast<unsigned>(seed));
 }
 
 namespace {
 
 using ModelRoutine = int (*)(int, char*[]);
-constexpr ModelRoutine models[] = {runPopGrowth, runPredatorPrey, runPopGenetics, runLifeTable, runCompetition};
+constexpr ModelRoutine models[] = {runPopGrowth, runPredatorPrey, runPopGenetics, runLifeTable,
+                                   runCompetition};
 
-bool startsWithNumber(const char* word)
-{
+bool startsWithNumber(const char* word) {
     char* end;
     std::strtol(word, &end, 10);
     return end != word;
@@ -79,11 +73,11 @@ bool startsWithNumber(const char* word)
 } // namespace
 } // namespace evaluator
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     using namespace evaluator;
     if (argc <= 1) {
-        std::printf("USAGE: %s <experiment type> [experiment parameters]\n", argc == 1 ? argv[0] : "Evaluator");
+        std::printf("USAGE: %s <experiment type> [experiment parameters]\n",
+                    argc == 1 ? argv[0] : "Evaluator");
         return -1;
     }
     if (std::signal(SIGTERM, sigHandler) == SIG_ERR) {

@@ -14,8 +14,7 @@ using namespace evaluator;
 
 namespace {
 
-void predatorPrey()
-{
+void predatorPrey() {
     const double T = 100000, h = 0.1;
     double prey = 40, predator = 9;
     _alpha = 1;
@@ -42,8 +41,7 @@ void predatorPrey()
 }
 
 // Logistic growth by forward Euler with a time lag of 2, no noise (the sign draws still happen).
-void growth()
-{
+void growth() {
     const double T = 1000000, N0 = 10, r = 0.5, lag = 2, K = 1000, epsilon = 0.01, h = 1;
     srandom(1);
     double steps = std::ceil(T / h);
@@ -75,8 +73,7 @@ void growth()
 
 } // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     if (argc == 2 && std::strcmp(argv[1], "predator-prey") == 0)
         predatorPrey();
     else if (argc == 2 && std::strcmp(argv[1], "growth") == 0)

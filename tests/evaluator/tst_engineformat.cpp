@@ -11,15 +11,13 @@
 
 namespace {
 
-QByteArray engineText(double value, int precision)
-{
+QByteArray engineText(double value, int precision) {
     char buffer[400];
     char* end = evaluator::writeFixed(buffer, value, precision);
     return QByteArray(buffer, end - buffer);
 }
 
-QByteArray printfText(double value, int precision)
-{
+QByteArray printfText(double value, int precision) {
     char buffer[400];
     int n = std::snprintf(buffer, sizeof buffer, "%.*f", precision, value);
     return QByteArray(buffer, n);
@@ -36,8 +34,7 @@ private slots:
     void likePrintfOnRandomValues();
 };
 
-void TestEngineFormat::likePrintf_data()
-{
+void TestEngineFormat::likePrintf_data() {
     QTest::addColumn<double>("value");
     const double infinity = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -69,15 +66,13 @@ void TestEngineFormat::likePrintf_data()
     QTest::addRow("nan with sign") << -nan;
 }
 
-void TestEngineFormat::likePrintf()
-{
+void TestEngineFormat::likePrintf() {
     QFETCH(double, value);
     for (int precision : {0, 2, 6, 12, 17})
         QCOMPARE(engineText(value, precision), printfText(value, precision));
 }
 
-void TestEngineFormat::likePrintfOnRandomValues()
-{
+void TestEngineFormat::likePrintfOnRandomValues() {
     std::mt19937_64 generator(20240601);
     for (int i = 0; i < 100000; ++i) {
         // Any bit pattern, and magnitudes around the ranges the engine prints most.

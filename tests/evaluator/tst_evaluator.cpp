@@ -12,9 +12,12 @@ const QByteArray starting = "EXPERIMENT_STARTING\n";
 const QByteArray done = "EXPERIMENT_DONE";
 
 const QByteArray growthUsage =
-    "PopGrowth requires parameters:  <timeIntervals> <initial population size> \t\t<rate of increase> <rate of "
-    "increase error size> <rate of increase error distribution>\t\t<difference equation> \t\t<growth time lag> "
-    "\t\t<carrying capacity> <carrying capacity error size> <carrying capacity error distribution>\t\t<number of "
+    "PopGrowth requires parameters:  <timeIntervals> <initial population size> \t\t<rate of increase> <rate "
+    "of "
+    "increase error size> <rate of increase error distribution>\t\t<difference equation> \t\t<growth time "
+    "lag> "
+    "\t\t<carrying capacity> <carrying capacity error size> <carrying capacity error "
+    "distribution>\t\t<number of "
     "trials> <difference equation> <time to K> <multiple trials> <model type> <epsilon>\t\t<integrator type> "
     "<point step> <random seed>\n";
 const QByteArray predatorPreyUsage =
@@ -23,7 +26,8 @@ const QByteArray predatorPreyUsage =
     "efficiency>\t\t<epsilon> <integrator type> <point step> <random seed>\n";
 const QByteArray geneticsUsage =
     "PopGen requires parameters:  <generations> <population size> <allele A frequency> <genotype AA fitness> "
-    "<genotype Aa fitness> <genotype aa fitness> <number of trials> <multiple trials> <drift> <epsilon> <random "
+    "<genotype Aa fitness> <genotype aa fitness> <number of trials> <multiple trials> <drift> <epsilon> "
+    "<random "
     "seed>\n";
 const QByteArray competitionUsage =
     "Competition requires parameters:  <timeIntervals> <initial population size 1>\t\t<rate of increase 1> "
@@ -31,23 +35,19 @@ const QByteArray competitionUsage =
     "<competition coefficient 2>\t\t<carrying capacity 2> <epsilon>\t<integrator type> <point step> <random "
     "seed>\n";
 
-QString evaluatorPath()
-{
+QString evaluatorPath() {
     return QStringLiteral(ORVANE_BIN_DIR "/Evaluator");
 }
 
-QString dataPath(const QString& name)
-{
+QString dataPath(const QString& name) {
     return QStringLiteral(ORVANE_TEST_DATA_DIR "/evaluator/") + name;
 }
 
-QStringList words(const QString& text)
-{
+QStringList words(const QString& text) {
     return text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
-QByteArray framed(const QByteArray& body)
-{
+QByteArray framed(const QByteArray& body) {
     return starting + body + done;
 }
 
@@ -58,19 +58,17 @@ struct Result {
     bool normalExit = false;
 };
 
-QProcessEnvironment engineEnvironment()
-{
+QProcessEnvironment engineEnvironment() {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // Under the address sanitizer a refused allocation must come back as null, as it does without it.
     QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
     environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                       (asan.isEmpty() ? QString() : asan + QLatin1Char(':'))
-                           + QStringLiteral("allocator_may_return_null=1"));
+                       (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) +
+                           QStringLiteral("allocator_may_return_null=1"));
     return environment;
 }
 
-Result run(const QStringList& arguments)
-{
+Result run(const QStringList& arguments) {
     QProcess process;
     process.setProcessEnvironment(engineEnvironment());
     process.start(evaluatorPath(), arguments);
@@ -87,14 +85,13 @@ Result run(const QStringList& arguments)
     }
     // Whatever a test compares, a crash or a sanitizer report fails it.
     if (!result.normalExit || result.err.contains("Sanitizer") || result.err.contains("runtime error"))
-        QTest::qFail(qPrintable("Evaluator " + arguments.join(QLatin1Char(' ')) + " failed: "
-                                + QString::fromLocal8Bit(result.err)),
+        QTest::qFail(qPrintable("Evaluator " + arguments.join(QLatin1Char(' ')) +
+                                " failed: " + QString::fromLocal8Bit(result.err)),
                      __FILE__, __LINE__);
     return result;
 }
 
-QByteArray readFile(const QString& path)
-{
+QByteArray readFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         qFatal("cannot read %s", qPrintable(path));
@@ -102,8 +99,7 @@ QByteArray readFile(const QString& path)
 }
 
 // The numbers of the rows that follow the line `header`, up to the line `end`.
-QList<QList<double>> rowsAfter(const QByteArray& out, const QByteArray& header, const QByteArray& end)
-{
+QList<QList<double>> rowsAfter(const QByteArray& out, const QByteArray& header, const QByteArray& end) {
     QList<QList<double>> rows;
     qsizetype from = out.indexOf(header + '\n');
     if (from < 0)
@@ -120,8 +116,7 @@ QList<QList<double>> rowsAfter(const QByteArray& out, const QByteArray& header, 
     return rows;
 }
 
-QList<QList<double>> dataRows(const QByteArray& out)
-{
+QList<QList<double>> dataRows(const QByteArray& out) {
     qsizetype begin = out.indexOf("BEGIN DATA\n");
     if (begin < 0)
         return {};
@@ -129,8 +124,7 @@ QList<QList<double>> dataRows(const QByteArray& out)
     return rowsAfter(out, out.mid(begin + 11, headerEnd - begin - 11), "END DATA");
 }
 
-QByteArray section(const QByteArray& out, const QByteArray& from, const QByteArray& to)
-{
+QByteArray section(const QByteArray& out, const QByteArray& from, const QByteArray& to) {
     qsizetype begin = out.indexOf(from);
     qsizetype end = out.indexOf(to, begin);
     return begin < 0 || end < 0 ? QByteArray() : out.mid(begin, end - begin);
@@ -168,15 +162,14 @@ private slots:
     void sigtermEndsRunWithoutDoneWord();
 };
 
-void TestEvaluator::frame_data()
-{
+void TestEvaluator::frame_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("out");
     QTest::addColumn<int>("status");
 
     QTest::addRow("no arguments") << QStringList()
-                                  << "USAGE: " + evaluatorPath().toLocal8Bit()
-                                         + " <experiment type> [experiment parameters]\n"
+                                  << "USAGE: " + evaluatorPath().toLocal8Bit() +
+                                         " <experiment type> [experiment parameters]\n"
                                   << 255;
     QTest::addRow("unknown type 7") << words("7") << framed("") << 0;
     QTest::addRow("negative type") << words("-1") << framed("") << 0;
@@ -186,8 +179,7 @@ void TestEvaluator::frame_data()
     QTest::addRow("leading blank skipped") << QStringList{" 4"} << framed(competitionUsage) << 0;
 }
 
-void TestEvaluator::frame()
-{
+void TestEvaluator::frame() {
     QFETCH(QStringList, arguments);
     QFETCH(QByteArray, out);
     QFETCH(int, status);
@@ -198,8 +190,7 @@ void TestEvaluator::frame()
     QCOMPARE(result.status, status);
 }
 
-void TestEvaluator::usage_data()
-{
+void TestEvaluator::usage_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("message");
 
@@ -223,8 +214,7 @@ void TestEvaluator::usage_data()
     QTest::addRow("competition, one short") << withParameters("4", 12) << competitionUsage;
 }
 
-void TestEvaluator::usage()
-{
+void TestEvaluator::usage() {
     QFETCH(QStringList, arguments);
     QFETCH(QByteArray, message);
     Result result = run(arguments);
@@ -235,8 +225,7 @@ void TestEvaluator::usage()
 }
 
 // Runs whose whole output was computed independently (tests/data/evaluator/reference.py).
-void TestEvaluator::referenceRuns_data()
-{
+void TestEvaluator::referenceRuns_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("expected");
 
@@ -247,13 +236,12 @@ void TestEvaluator::referenceRuns_data()
         QList<QByteArray> fields = line.split('\t');
         QCOMPARE(fields.size(), 2);
         QString name = QString::fromLatin1(fields[0]);
-        QTest::newRow(qPrintable(name)) << words(QString::fromLatin1(fields[1]))
-                                        << readFile(dataPath(name + QStringLiteral(".out")));
+        QTest::newRow(qPrintable(name))
+            << words(QString::fromLatin1(fields[1])) << readFile(dataPath(name + QStringLiteral(".out")));
     }
 }
 
-void TestEvaluator::referenceRuns()
-{
+void TestEvaluator::referenceRuns() {
     QFETCH(QStringList, arguments);
     QFETCH(QByteArray, expected);
     Result result = run(arguments);
@@ -263,18 +251,19 @@ void TestEvaluator::referenceRuns()
     QCOMPARE(result.status, 0);
 }
 
-void TestEvaluator::growthRefusals_data()
-{
+void TestEvaluator::growthRefusals_data() {
     QTest::addColumn<QString>("timeAndStep");
     QTest::addColumn<QByteArray>("message");
 
-    QTest::addRow("zero step") << "10 0" << QByteArray("invalid point step (0.000000), it must be greater than 0.");
+    QTest::addRow("zero step") << "10 0"
+                               << QByteArray("invalid point step (0.000000), it must be greater than 0.");
     QTest::addRow("negative step") << "10 -1"
-                                   << QByteArray("invalid point step (-1.000000), it must be greater than 0.");
-    QTest::addRow("step not a number") << "10 nan"
-                                       << QByteArray("invalid point step (nan), it must be greater than 0.");
-    QTest::addRow("infinite time") << "inf 1"
-                                   << QByteArray("time intervals / point step (inf / 1.000000) is not a finite number.");
+                                   << QByteArray(
+                                          "invalid point step (-1.000000), it must be greater than 0.");
+    QTest::addRow("step not a number")
+        << "10 nan" << QByteArray("invalid point step (nan), it must be greater than 0.");
+    QTest::addRow("infinite time")
+        << "inf 1" << QByteArray("time intervals / point step (inf / 1.000000) is not a finite number.");
     QTest::addRow("time not a number")
         << "nan 1" << QByteArray("time intervals / point step (nan / 1.000000) is not a finite number.");
     QTest::addRow("quotient overflows")
@@ -287,21 +276,21 @@ void TestEvaluator::growthRefusals_data()
 }
 
 // A step or a time axis that the history cannot hold: one line naming the value, no rows.
-void TestEvaluator::growthRefusals()
-{
+void TestEvaluator::growthRefusals() {
     QFETCH(QString, timeAndStep);
     QFETCH(QByteArray, message);
     QStringList t = words(timeAndStep);
-    Result result = run(words(QStringLiteral("0 %1 10 0.1 0 0 1 0 100 0 0 1 0 0 0 0.01 0 %2 1").arg(t[0], t[1])));
+    Result result =
+        run(words(QStringLiteral("0 %1 10 0.1 0 0 1 0 100 0 0 1 0 0 0 0.01 0 %2 1").arg(t[0], t[1])));
     QCOMPARE(result.out, framed("Orvane (PopGrowth) error, " + message + "\n"));
     QCOMPARE(result.err, QByteArray());
     QVERIFY(result.normalExit);
     QCOMPARE(result.status, 0);
 }
 
-void TestEvaluator::negativeLagRunsAsNoLag()
-{
-    // Logistic, Euler, lag 2.5 and -2.5 and 0; with the difference-equation flag off, no lag means closed form.
+void TestEvaluator::negativeLagRunsAsNoLag() {
+    // Logistic, Euler, lag 2.5 and -2.5 and 0; with the difference-equation flag off, no lag means closed
+    // form.
     const QString arguments = QStringLiteral("0 12 10 0.7 0 0 %1 %2 200 0 0 1 0 0 1 0.01 0 1 4");
     Result negative = run(words(arguments.arg(0).arg(-2.5)));
     Result none = run(words(arguments.arg(0).arg(0)));
@@ -309,7 +298,8 @@ void TestEvaluator::negativeLagRunsAsNoLag()
     QCOMPARE(negative.out, none.out);
     QCOMPARE(none.out, readFile(dataPath(QStringLiteral("growth-logistic-closed-form.out"))));
     QVERIFY(positive.out != none.out);
-    QCOMPARE(negative.err, QByteArray("Orvane (PopGrowth) warning, negative growth time lag (-2.500000) treated as 0.\n"));
+    QCOMPARE(negative.err,
+             QByteArray("Orvane (PopGrowth) warning, negative growth time lag (-2.500000) treated as 0.\n"));
     QCOMPARE(none.err, QByteArray());
 
     // Stepped with Runge-Kutta, where the stages look the lag up again.
@@ -317,35 +307,37 @@ void TestEvaluator::negativeLagRunsAsNoLag()
     QCOMPARE(run(words(stepped.arg(-0.75))).out, run(words(stepped.arg(0))).out);
 }
 
-void TestEvaluator::lifeTableErrors_data()
-{
+void TestEvaluator::lifeTableErrors_data() {
     QTest::addColumn<QString>("arguments");
     QTest::addColumn<QByteArray>("message");
 
     QTest::addRow("no parameters")
         << "3"
-        << QByteArray("4 of the 4 leading parameters are missing (number of rows, time periods, stochasticity, "
-                      "random seed).");
+        << QByteArray(
+               "4 of the 4 leading parameters are missing (number of rows, time periods, stochasticity, "
+               "random seed).");
     QTest::addRow("no seed") << "3 2 1 0"
                              << QByteArray("1 of the 4 leading parameters are missing (number of rows, time "
                                            "periods, stochasticity, random seed).");
     QTest::addRow("zero rows") << "3 0 1 0 1" << QByteArray("invalid number of rows parameter (0).");
-    QTest::addRow("negative rows") << "3 -2 1 0 1 10 1 0" << QByteArray("invalid number of rows parameter (-2).");
-    QTest::addRow("row values short") << "3 2 1 0 1 10 1 0 5"
-                                      << QByteArray("2 of the 6 row values are missing (number of rows 2, 3 values "
-                                                    "per row).");
+    QTest::addRow("negative rows") << "3 -2 1 0 1 10 1 0"
+                                   << QByteArray("invalid number of rows parameter (-2).");
+    QTest::addRow("row values short")
+        << "3 2 1 0 1 10 1 0 5"
+        << QByteArray("2 of the 6 row values are missing (number of rows 2, 3 values "
+                      "per row).");
     QTest::addRow("stochastic row values short")
         << "3 2 1 1 1 10 1 0.1 0 0 5 0.5"
         << QByteArray("3 of the 10 row values are missing (number of rows 2, 5 values per row).");
     // Refused before anything is allocated.
     QTest::addRow("huge row count") << "3 2147483647 1 0 1"
-                                    << QByteArray("6442450941 of the 6442450941 row values are missing (number of "
-                                                  "rows 2147483647, 3 values per row).");
+                                    << QByteArray(
+                                           "6442450941 of the 6442450941 row values are missing (number of "
+                                           "rows 2147483647, 3 values per row).");
 }
 
 // The life table reports on standard error and writes nothing between the frame words.
-void TestEvaluator::lifeTableErrors()
-{
+void TestEvaluator::lifeTableErrors() {
     QFETCH(QString, arguments);
     QFETCH(QByteArray, message);
     Result result = run(words(arguments));
@@ -355,8 +347,7 @@ void TestEvaluator::lifeTableErrors()
     QCOMPARE(result.status, 0);
 }
 
-void TestEvaluator::lifeTableSingleAgeGroup()
-{
+void TestEvaluator::lifeTableSingleAgeGroup() {
     // T = 0 and r = ln 2 / 0; the population doubles every period.
     Result result = run(words(QStringLiteral("3 1 2 0 1 10 1 2")));
     QCOMPARE(result.out, framed("Number of Rows: INT 1\nTime Periods: INT 2\nStochasticity: INT 0\n"
@@ -373,16 +364,14 @@ void TestEvaluator::lifeTableSingleAgeGroup()
                                 "0\t10.000000\n1\t20.000000\n2\t40.000000\nEND DATA\n"));
 }
 
-void TestEvaluator::lifeTableStochasticWithZeroErrorsIsDeterministic()
-{
+void TestEvaluator::lifeTableStochasticWithZeroErrorsIsDeterministic() {
     Result stochastic = run(words(QStringLiteral("3 3 6 1 7 100 1 0 0 0 50 0.5 0 1 0 25 0.25 0 1.5 0")));
     Result deterministic = run(words(QStringLiteral("3 3 6 0 7 100 1 0 50 0.5 1 25 0.25 1.5")));
     QVERIFY(stochastic.out.contains("Stochasticity: INT 1\n"));
     QCOMPARE(stochastic.out.replace("Stochasticity: INT 1\n", "Stochasticity: INT 0\n"), deterministic.out);
 }
 
-void TestEvaluator::notANumberPassesThrough_data()
-{
+void TestEvaluator::notANumberPassesThrough_data() {
     QTest::addColumn<QString>("arguments");
     QTest::addColumn<QByteArray>("from");
     QTest::addColumn<QByteArray>("to");
@@ -392,11 +381,11 @@ void TestEvaluator::notANumberPassesThrough_data()
         << "2 2 100 0.5 0 0 0 1 0 0 0 1" << QByteArray("0\t") << QByteArray("Fitness-Set")
         << QByteArray("0\t0.500000000000\t0.000000000000\n1\t-nan\t-nan\n2\t-nan\t-nan\n");
     QTest::addRow("Leslie, no prey and no predator")
-        << "1 1 0.1 0 0 1 0.5 0.2 0.1 0.5 200 1 10 0.01 0 0.1 1" << QByteArray("0.100000\t") << QByteArray("END")
-        << QByteArray("0.100000\t0.000000\t-nan\n");
+        << "1 1 0.1 0 0 1 0.5 0.2 0.1 0.5 200 1 10 0.01 0 0.1 1" << QByteArray("0.100000\t")
+        << QByteArray("END") << QByteArray("0.100000\t0.000000\t-nan\n");
     QTest::addRow("Leslie, no prey: predator clamped from minus infinity")
-        << "1 1 0.1 0 5 1 0.5 0.2 0.1 0.5 200 1 10 0.01 0 0.1 1" << QByteArray("0.100000\t") << QByteArray("END")
-        << QByteArray("0.100000\t0.000000\t0.000000\n");
+        << "1 1 0.1 0 5 1 0.5 0.2 0.1 0.5 200 1 10 0.01 0 0.1 1" << QByteArray("0.100000\t")
+        << QByteArray("END") << QByteArray("0.100000\t0.000000\t0.000000\n");
     QTest::addRow("life table, zero survivorship at age 0")
         << "3 1 0 0 1 10 0 2" << QByteArray("Total Population") << QByteArray("\n\n")
         << QByteArray("Total Population Comment: T=-nan, r ~ -nan");
@@ -406,8 +395,7 @@ void TestEvaluator::notANumberPassesThrough_data()
 }
 
 // Arithmetic faults are not trapped: not-a-number is written (with its sign, as printf writes it) and kept.
-void TestEvaluator::notANumberPassesThrough()
-{
+void TestEvaluator::notANumberPassesThrough() {
     QFETCH(QString, arguments);
     QFETCH(QByteArray, from);
     QFETCH(QByteArray, to);
@@ -419,8 +407,7 @@ void TestEvaluator::notANumberPassesThrough()
     QCOMPARE(result.status, 0);
 }
 
-void TestEvaluator::populationMaximaSaturate()
-{
+void TestEvaluator::populationMaximaSaturate() {
     // Maxima beyond the range of int are written as its limits rather than wrapping.
     Result result = run(words(QStringLiteral("4 0 10 0.5 0.6 1e300 20 0.4 0.7 -1e300 0 1 0.5 1")));
     QVERIFY(result.out.contains("\nSpecies 1 Population Max: INT 2147483647\n"
@@ -431,8 +418,7 @@ void TestEvaluator::populationMaximaSaturate()
                                 "Population Max: INT 100\n\n"));
 }
 
-void TestEvaluator::stepCounts_data()
-{
+void TestEvaluator::stepCounts_data() {
     QTest::addColumn<QString>("arguments");
     QTest::addColumn<int>("rows");
     QTest::addColumn<double>("lastTime");
@@ -447,8 +433,7 @@ void TestEvaluator::stepCounts_data()
     QTest::addRow("competition zero step") << competition.arg(50).arg(0) << 1 << 0.0;
 }
 
-void TestEvaluator::stepCounts()
-{
+void TestEvaluator::stepCounts() {
     QFETCH(QString, arguments);
     QFETCH(int, rows);
     QFETCH(double, lastTime);
@@ -459,19 +444,18 @@ void TestEvaluator::stepCounts()
     QVERIFY(result.out.endsWith("END DATA\n" + done));
 }
 
-void TestEvaluator::driftFollowsTheSeed()
-{
+void TestEvaluator::driftFollowsTheSeed() {
     const QString arguments = QStringLiteral("2 20 50 0.5 1 1 1 1 0 1 0.0001 %1");
     Result first = run(words(arguments.arg(5)));
     QCOMPARE(run(words(arguments.arg(5))).out, first.out);
     Result other = run(words(arguments.arg(6)));
-    QVERIFY(section(other.out, "Genetics-Set", "Fitness-Set") != section(first.out, "Genetics-Set", "Fitness-Set"));
+    QVERIFY(section(other.out, "Genetics-Set", "Fitness-Set") !=
+            section(first.out, "Genetics-Set", "Fitness-Set"));
     // Neutral fitnesses: only drift moves the frequency away from 0.5.
     QVERIFY(!section(first.out, "\n1\t", "Fitness-Set").startsWith("\n1\t0.500000000000"));
 }
 
-void TestEvaluator::orderOfConvergence_data()
-{
+void TestEvaluator::orderOfConvergence_data() {
     QTest::addColumn<QString>("arguments"); // the step left as %2
     QTest::addColumn<double>("step");
     QTest::addColumn<double>("minimumOrder");
@@ -488,8 +472,7 @@ void TestEvaluator::orderOfConvergence_data()
 }
 
 // The error against the exact solution shrinks by 2^order when the step is halved.
-void TestEvaluator::orderOfConvergence()
-{
+void TestEvaluator::orderOfConvergence() {
     QFETCH(QString, arguments);
     QFETCH(double, step);
     QFETCH(double, minimumOrder);
@@ -503,8 +486,8 @@ void TestEvaluator::orderOfConvergence()
 
     auto maximumError = [&](double h) {
         Result result = run(words(arguments.arg(h)));
-        QList<QList<double>> rows = growth ? rowsAfter(result.out, "TimeIntervals\tPopulation", "TRIAL_DONE")
-                                           : dataRows(result.out);
+        QList<QList<double>> rows =
+            growth ? rowsAfter(result.out, "TimeIntervals\tPopulation", "TRIAL_DONE") : dataRows(result.out);
         double error = 0;
         for (const QList<double>& row : rows)
             error = std::max(error, std::fabs(row[1] - exact(row[0])) / exact(row[0]));
@@ -517,8 +500,7 @@ void TestEvaluator::orderOfConvergence()
     QVERIFY2(order > minimumOrder && order < maximumOrder, qPrintable(QStringLiteral("order %1").arg(order)));
 }
 
-void TestEvaluator::lotkaVolterraInvariant_data()
-{
+void TestEvaluator::lotkaVolterraInvariant_data() {
     QTest::addColumn<int>("integrator");
     QTest::addColumn<double>("minimumDrift");
     QTest::addColumn<double>("maximumDrift");
@@ -528,14 +510,13 @@ void TestEvaluator::lotkaVolterraInvariant_data()
 }
 
 // V = δx − γ ln x + βy − α ln y is constant along every Lotka-Volterra orbit.
-void TestEvaluator::lotkaVolterraInvariant()
-{
+void TestEvaluator::lotkaVolterraInvariant() {
     QFETCH(int, integrator);
     QFETCH(double, minimumDrift);
     QFETCH(double, maximumDrift);
     const double alpha = 1, beta = 0.1, gamma = 0.5, delta = 0.1 * 0.2;
-    Result result = run(
-        words(QStringLiteral("1 0 20 40 9 1 0.5 0.2 0.1 0.5 200 1 10 0.01 %1 0.01 1").arg(integrator)));
+    Result result =
+        run(words(QStringLiteral("1 0 20 40 9 1 0.5 0.2 0.1 0.5 200 1 10 0.01 %1 0.01 1").arg(integrator)));
     QList<QList<double>> rows = dataRows(result.out);
     QCOMPARE(rows.size(), 2001);
     auto V = [&](const QList<double>& row) {
@@ -544,15 +525,16 @@ void TestEvaluator::lotkaVolterraInvariant()
     double drift = 0;
     for (const QList<double>& row : rows)
         drift = std::max(drift, std::fabs(V(row) - V(rows.first())) / std::fabs(V(rows.first())));
-    QVERIFY2(drift >= minimumDrift && drift <= maximumDrift, qPrintable(QStringLiteral("drift %1").arg(drift)));
+    QVERIFY2(drift >= minimumDrift && drift <= maximumDrift,
+             qPrintable(QStringLiteral("drift %1").arg(drift)));
 }
 
-void TestEvaluator::sigtermEndsRunWithoutDoneWord()
-{
+void TestEvaluator::sigtermEndsRunWithoutDoneWord() {
     QProcess process;
     process.setProcessEnvironment(engineEnvironment());
     // Ten thousand million steps: stopped long before its end.
-    process.start(evaluatorPath(), words(QStringLiteral("1 0 1e9 40 9 1 0.5 0.2 0.1 0.5 200 1 10 0.01 1 0.1 1")));
+    process.start(evaluatorPath(),
+                  words(QStringLiteral("1 0 1e9 40 9 1 0.5 0.2 0.1 0.5 200 1 10 0.01 1 0.1 1")));
     // The handler is in place before the first byte is written.
     QVERIFY(process.waitForReadyRead(30000));
     process.terminate();
