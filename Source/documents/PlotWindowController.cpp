@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMenu>
+#include <QToolButton>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -49,6 +50,16 @@ PlotWindowController::PlotWindowController(QWidget* parent) : QMainWindow(parent
     connect(ui->plotsPopUpButton, &QComboBox::activated, this, &PlotWindowController::selectPlot);
     connect(ui->saveParametersAsTextMenuItem, &QAction::triggered, this, &PlotWindowController::saveParametersAsText);
     connect(ui->saveResultsAsTextMenuItem, &QAction::triggered, this, &PlotWindowController::saveResultsAsText);
+
+    // The view's own actions: grid, logarithmic axis, drawing parameters, pictures.
+    PlotView* view = ui->plotView;
+    connect(ui->gridToggleButton, &QToolButton::clicked, view, &PlotView::toggleDisplayGrid);
+    connect(ui->logLinearButton, &QToolButton::clicked, view, &PlotView::toggleLogLinearYAxis);
+    connect(ui->plotEditButton, &QToolButton::clicked, view, &PlotView::editDrawingParameters);
+    connect(ui->savePlotAsTIFFMenuItem, &QAction::triggered, view, qOverload<>(&PlotView::savePlotAsTIFF));
+    connect(ui->savePlotAsPDFMenuItem, &QAction::triggered, view, qOverload<>(&PlotView::savePlotAsPDF));
+    connect(ui->savePlotAsSVGMenuItem, &QAction::triggered, view, qOverload<>(&PlotView::savePlotAsSVG));
+    connect(ui->savePlotAsPNGMenuItem, &QAction::triggered, view, qOverload<>(&PlotView::savePlotAsPNG));
 
     // The accumulator arrives later; its button is there, disabled.
     ui->addToAccumulatorButton->setEnabled(false);
@@ -260,4 +271,5 @@ bool PlotWindowController::writeReport(const QString& text, const QString& path,
 
 void PlotWindowController::printPlot()
 {
+    ui->plotView->printPlot();
 }
