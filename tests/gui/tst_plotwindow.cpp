@@ -1,0 +1,85 @@
+// The results window: the plot menu's position across recalculations, custom-view plots, reports.
+#include "Alerts.h"
+#include "PlotView.h"
+#include "PlotWindowController.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QTest>
+
+namespace {
+QString plots(int n, int customAt = -1)
+{
+    QString code = "plots: LIST\n";
+    for (int i = 0; i < n; ++i) {
+        code += QString("DICTIONARY\nshort-title: P%1\ncomment: C%1\n").arg(i);
+        if (i == customAt)
+            code += "custom-view: Simple Table View\ndata-matrix: MATRIX\n1\t2\nEND MATRIX\n";
+        code += "END DICTIONARY\n";
+    }
+    return code + "END LIST\n";
+}
+} // namespace
+
+class TestPlotWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void thePlotPositionIsKept_data()
+    {
+        QTest::addColumn<int>("secondCount");
+        QTest::addColumn<int>("expected");
+        QTest::addRow("same length") << 3 << 2;
+        QTest::addRow("shorter list falls back to the first") << 2 << 0;
+        QTest::addRow("no plots") << 0 << -1;
+    }
+
+    void thePlotPositionIsKept()
+    {
+        QFETCH(int, secondCount);
+        QFETCH(int, expected);
+        PlotWindowController w;
+        w.setPlotCode({"output", "", plots(3)});
+        w.selectPlotAtIndex(2);
+        w.setPlotCode({"output 2", "", plots(secondCount)});
+        QCOMPARE(w.selectedIndex(), expected);
+        QCOMPARE(w.plotsPopUpButton()->count(), secondCount);
+        QCOMPARE(w.commentTextField()->text(), expected < 0 ? QString() : QString("C%1").arg(expected));
+        for (QWidget* tool : w.plotTools())
+            if (tool->objectName() != "addToAccumulatorButton")
+                QCOMPARE(tool->isEnabled(), expected >= 0);
+    }
+
+    void aCustomViewPlot()
+    {
+        PlotWindowController w;
+        w.show();
+        w.setPlotCode({"the output", "", plots(2, 1)});
+        w.selectPlotAtIndex(1);
+        QVERIFY(w.plotView()->isHidden());
+        QCOMPARE(w.shownView(), nullptr); // no such view in this build: nothing takes the place
+        for (QWidget* tool : w.plotTools())
+            QVERIFY(!tool->isEnabled());
+        w.selectPlotAtIndex(0);
+        QVERIFY(!w.plotView()->isHidden());
+        QCOMPARE(w.shownView(), static_cast<QWidget*>(w.plotView()));
+        QVERIFY(w.plotTools().first()->isEnabled());
+        // A plot without a results report gets the engine's framed output.
+        QCOMPARE(QString::fromStdString(*orvane::readString(*w.plots().first(), "results-report")),
+                 QString("the output"));
+    }
+
+    void aReportThatCannotBeWritten()
+    {
+        QStringList alerts;
+        Alerts::setSink([&](const QString& m, const QString& i) { alerts << m << i; });
+        PlotWindowController w;
+        QVERIFY(!w.writeReport("text", "/nonexistent-folder/x.txt", "results"));
+        Alerts::setSink({});
+        QCOMPARE(alerts.value(0), QString("An error occurred while saving."));
+        QVERIFY(alerts.value(1).startsWith("An error occurred while attempting to save the results: "));
+    }
+};
+
+QTEST_MAIN(TestPlotWindow)
+#include "tst_plotwindow.moc"
