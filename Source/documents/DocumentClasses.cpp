@@ -1,9 +1,11 @@
 // The one place where experiment classes are bound to their type names. A static library drops object
 // files that nothing refers to, so self-registering classes would silently vanish: list them here.
 #include "DocumentKind.h"
+#include "PopGenDocument.h"
 
 void registerDocumentClasses()
 {
     // One line per experiment class, for example:
     //   DocumentKinds::registerClass<PopGenDocument>(QStringLiteral("Orvane Genetics"));
+    DocumentKinds::registerClass<PopGenDocument>(QStringLiteral("Orvane Genetics"));
 }
