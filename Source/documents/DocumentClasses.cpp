@@ -2,10 +2,12 @@
 // files that nothing refers to, so self-registering classes would silently vanish: list them here.
 #include "DocumentKind.h"
 #include "PopGenDocument.h"
+#include "PopGrowthDocument.h"
 
 void registerDocumentClasses()
 {
     // One line per experiment class, for example:
     //   DocumentKinds::registerClass<PopGenDocument>(QStringLiteral("Orvane Genetics"));
+    DocumentKinds::registerClass<PopGrowthDocument>(QStringLiteral("Growth"));
     DocumentKinds::registerClass<PopGenDocument>(QStringLiteral("Orvane Genetics"));
 }
