@@ -1,0 +1,320 @@
+// The drawing pass of PlotView. The geometry works in view coordinates (origin lower-left, y up); the
+// conversion to Qt's coordinates (y down) happens here and nowhere else.
+#include "CurvePathBuilder.h"
+#include "PlotView.h"
+#include "QtPicture.h"
+#include "RecordKeys.h"
+
+#include <QPainter>
+#include <QPalette>
+
+#include <algorithm>
+#include <cmath>
+
+using orvane::Dictionary;
+using orvane::PlotGeometry;
+using orvane::Point;
+using orvane::Rect;
+namespace keys = orvane::keys;
+
+namespace {
+
+QColor toQColor(const orvane::Color& c) {
+    return QColor::fromRgbF(static_cast<float>(std::clamp(c.red, 0.0, 1.0)),
+                            static_cast<float>(std::clamp(c.green, 0.0, 1.0)),
+                            static_cast<float>(std::clamp(c.blue, 0.0, 1.0)),
+                            static_cast<float>(std::clamp(c.alpha, 0.0, 1.0)));
+}
+
+QPen linePen(const QColor& color) {
+    QPen pen(color, 1.0);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+}
+
+// Qt draws lines no wider than a device pixel one segment at a time, so an antialiased polyline is
+// lighter where two segments meet: a dotted look on smooth curves. A hair wider, a line is stroked as one
+// shape, at a cost that grows with its length; so a curve up to a few times around the view gets that
+// treatment, and a long zigzag, where the dots cannot be seen, keeps the fast way.
+void strokeCurve(QPainter& p, const std::vector<std::vector<QPointF>>& pieces, const QColor& color,
+                 double deviceScale, double lengthBudget) {
+    QPen pen = linePen(color);
+    pen.setJoinStyle(Qt::RoundJoin);
+    if (deviceScale <= 1.0) {
+        double length = 0;
+        for (const auto& piece : pieces)
+            for (std::size_t i = 1; i < piece.size() && length <= lengthBudget; ++i)
+                length += std::abs(piece[i].x() - piece[i - 1].x()) + std::abs(piece[i].y() - piece[i - 1].y());
+        if (length <= lengthBudget)
+            pen.setWidthF(1.0 + 1.0 / 1024);
+    }
+    p.setPen(pen);
+    for (const auto& piece : pieces)
+        p.drawPolyline(piece.data(), static_cast<int>(piece.size()));
+}
+
+bool finiteRect(const Rect& r) {
+    return std::isfinite(r.minX()) && std::isfinite(r.minY()) && std::isfinite(r.maxX()) && std::isfinite(r.maxY());
+}
+
+} // namespace
+
+QRectF PlotView::toQt(const Rect& r) const {
+    return QRectF(r.minX(), _viewHeight - r.maxY(), r.width(), r.height());
+}
+
+QPointF PlotView::toQt(const Point& p) const { return QPointF(p.x, _viewHeight - p.y); }
+
+void PlotView::drawPlot(QPainter& painter, Output output, double deviceScale) {
+    const double W = width();
+    const double H = height();
+    _viewHeight = H;
+    // Lines 1 unit wide sit on whole device pixels in a bitmap instead of straddling two.
+    const double offset = output == Output::Vector ? 0.0 : 0.5;
+
+    _g.setFrame(Rect(0, 0, W, H));
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.fillRect(QRectF(0, 0, W, H), Qt::white);
+    painter.setPen(linePen(Qt::black));
+    painter.setBrush(Qt::NoBrush);
+
+    strokePath(painter, _g.axesPath(), offset);
+
+    if (_g.ticksEnabled()) {
+        _g.updateTicks();
+        if (_g.displayGrid()) {
+            painter.setPen(linePen(palette().color(QPalette::Active, QPalette::Midlight)));
+            strokePath(painter, _g.gridPath(), offset);
+            painter.setPen(linePen(Qt::black));
+        }
+        if (!_g.xTicks().empty()) {
+            strokePath(painter, _g.xTicksPath(), offset);
+            writeHorizontalLabels(painter);
+        }
+        if (!_g.yTicks().empty()) {
+            strokePath(painter, _g.yTicksPath(), offset);
+            writeVerticalLabels(painter);
+        }
+    }
+
+    writeHeadings(painter);
+
+    if (_g.zoomRectEnabled()) {
+        const Rect z = _g.pixelRectFromDataRect(_g.zoomRect());
+        if (finiteRect(z)) {
+            // The outline lies inside the rectangle.
+            const QRectF r = toQt(z).normalized();
+            painter.setPen(linePen(Qt::red));
+            painter.drawRect(r.adjusted(0.5, 0.5, -0.5, -0.5));
+            painter.setPen(linePen(Qt::black));
+        }
+    }
+
+    const Rect clip = orvane::insetRect(_g.plotRect(), -1.0, -1.0);
+    painter.setClipRect(toQt(clip));
+    drawCurves(painter, output, deviceScale, offset);
+    painter.restore();
+
+    if (painter.device() == this)
+        resetCursorRects();
+}
+
+void PlotView::strokePath(QPainter& p, const PlotGeometry::Path& path, double offset) const {
+    for (const auto& line : path) {
+        if (line.size() < 2)
+            continue;
+        QPolygonF polygon;
+        polygon.reserve(static_cast<qsizetype>(line.size()));
+        for (const Point& pt : line)
+            polygon << toQt(pt) + QPointF(offset, offset);
+        p.drawPolyline(polygon);
+    }
+}
+
+void PlotView::writeHorizontalLabels(QPainter& p) const {
+    p.setFont(_littleFont);
+    const auto& ticks = _g.xTicks();
+    const auto& labels = _g.xLabels();
+    for (std::size_t i = 0; i < ticks.size() && i < labels.size(); ++i) {
+        const QString text = QString::fromStdString(labels[i]);
+        const Rect box = _g.horizontalLabelBox(ticks[i], measure(text, _littleFont, 100.0));
+        p.drawText(toQt(box), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, text);
+    }
+}
+
+void PlotView::writeVerticalLabels(QPainter& p) const {
+    p.setFont(_littleFont);
+    const auto& ticks = _g.yTicks();
+    const auto& labels = _g.yLabels();
+    for (std::size_t i = 0; i < ticks.size() && i < labels.size(); ++i) {
+        const QString text = QString::fromStdString(labels[i]);
+        const Rect box = _g.verticalLabelBox(ticks[i], measure(text, _littleFont, 100.0));
+        p.drawText(toQt(box), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, text);
+    }
+}
+
+void PlotView::writeHeadings(QPainter& p) const {
+    const orvane::Size view{static_cast<double>(width()), _viewHeight};
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
+
+    const QString title = plotTitle();
+    const Rect t = measure(title, _bigFont, 1000.0);
+    p.setFont(_bigFont);
+    p.drawText(toQt(PlotGeometry::titleBox(view, t.size)), flags, title);
+
+    p.setFont(_littleFont);
+    const QString xCaption = xAxisLabel();
+    const Rect x = measure(xCaption, _littleFont, 1000.0);
+    p.drawText(toQt(PlotGeometry::xCaptionBox(view, x.size)), flags, xCaption);
+
+    // Rotated a quarter turn counter-clockwise: the caption reads upward, the tops of its letters to the left.
+    const QString yCaption = yAxisLabel();
+    const Rect y = measure(yCaption, _littleFont, 1000.0);
+    const Point shift = PlotGeometry::yCaptionTranslation(view, y.size);
+    p.save();
+    p.translate(shift.x - y.height(), _viewHeight - shift.y);
+    p.rotate(-90.0);
+    p.drawText(QRectF(0, 0, y.width(), y.height()), flags, yCaption);
+    p.restore();
+}
+
+void PlotView::drawCurves(QPainter& p, Output output, double deviceScale, double offset) const {
+    const orvane::List* curves = _g.curves();
+    if (!curves)
+        return;
+    const double columnWidth = output == Output::Bitmap && deviceScale > 0.0 ? 1.0 / deviceScale : 0.0;
+    const double lengthBudget = 8.0 * (width() + height());
+    // Beyond this nothing can be seen; the painter's own clip trims the rest exactly.
+    const QRectF bounds = toQt(orvane::insetRect(_g.plotRect(), -4.0, -4.0));
+    for (std::size_t i = 0; i < curves->size(); ++i) {
+        const Dictionary* curve = (*curves)[i].dictionary();
+        if (!curve)
+            continue;
+        const QColor color = toQColor(_g.colorForCurveAtIndex(static_cast<int>(i)));
+        const std::string* kind = orvane::readString(*curve, keys::specialCurve);
+        if (!curve->has(keys::specialCurve)) {
+            strokeCurve(p, dataCurvePieces(*curve, columnWidth, offset), color, deviceScale, lengthBudget);
+        } else if (kind && (*kind == keys::kindLine || *kind == keys::kindVLine || *kind == keys::kindParabola ||
+                            *kind == keys::kindHollingIIIsocline)) {
+            CurvePathBuilder builder(bounds);
+            bool first = true;
+            for (const Point& pt : _g.specialCurvePath(*curve)) {
+                const QPointF q(std::clamp(pt.x, -PlotGeometry::coordinateLimit, PlotGeometry::coordinateLimit),
+                                std::clamp(pt.y, -PlotGeometry::coordinateLimit, PlotGeometry::coordinateLimit));
+                const QPointF at = toQt(Point{q.x(), q.y()}) + QPointF(offset, offset);
+                first ? builder.moveTo(at) : builder.lineTo(at);
+                first = false;
+            }
+            strokeCurve(p, builder.finish(), color, deviceScale, lengthBudget);
+        } else if (kind && *kind == keys::kindImage) {
+            drawImageCurve(p, *curve);
+        }
+    }
+}
+
+std::vector<std::vector<QPointF>> PlotView::dataCurvePieces(const Dictionary& curve, double columnWidth,
+                                                            double offset) const {
+    const orvane::Value& xs = curve.get(keys::xData);
+    const orvane::Value& ys = curve.get(keys::yData);
+    if (!xs.isSequence() || !ys.isSequence())
+        return {};
+    const std::size_t n = std::min(xs.sequenceSize(), ys.sequenceSize());
+    if (n == 0)
+        return {};
+    const orvane::Column* xColumn = xs.column();
+    const orvane::Column* yColumn = ys.column();
+    const orvane::List* xList = xs.list();
+    const orvane::List* yList = ys.list();
+
+    // The linear mapping, folded into one multiplication and addition per coordinate.
+    const Rect& v = _g.viewRect();
+    const Rect& a = _g.plotRect();
+    const bool linearX = v.width() != 0.0;
+    const bool linearY = !_g.yAxisIsLogarithmic() && v.height() != 0.0;
+    const double sx = linearX ? a.width() / v.width() : 0.0;
+    const double cx = linearX ? a.minX() - v.minX() * sx : 0.0;
+    const double sy = linearY ? a.height() / v.height() : 0.0;
+    const double cy = linearY ? a.minY() - v.minY() * sy : 0.0;
+    const double H = _viewHeight;
+    constexpr double limit = PlotGeometry::coordinateLimit;
+    auto mapX = [&](double x) { return linearX ? x * sx + cx : _g.pixelXFromDataX(x); };
+
+    CurvePathBuilder builder(toQt(orvane::insetRect(a, -4.0, -4.0)));
+    bool lineOpen = false;
+    // Far points are drawn at the limit; on a logarithmic axis, values at or under 0 lie at minus infinity
+    // and are drawn at the opposite limit.
+    auto put = [&](double x, double y) {
+        const double px = std::clamp(mapX(x), -limit, limit);
+        const double py = std::clamp(linearY ? y * sy + cy : _g.pixelYFromDataY(y), -limit, limit);
+        const QPointF q(px + offset, H - py + offset);
+        if (lineOpen) {
+            builder.lineTo(q);
+        } else {
+            builder.moveTo(q);
+            lineOpen = true;
+        }
+    };
+
+    if (columnWidth > 0.0) {
+        // Reduced to what each device pixel column shows; a point without a number breaks the line.
+        ColumnReducer reducer;
+        const double perColumn = 1.0 / columnWidth;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double x = xColumn ? (*xColumn)[i] : (*xList)[i].toReal();
+            const double y = yColumn ? (*yColumn)[i] : (*yList)[i].toReal();
+            if (std::isnan(x) || std::isnan(y)) {
+                reducer.flush(put);
+                lineOpen = false;
+                continue;
+            }
+            reducer.add((std::clamp(mapX(x), -limit, limit) + offset) * perColumn, x, y, put);
+        }
+        reducer.flush(put);
+    } else {
+        for (std::size_t i = 0; i < n; ++i) {
+            const double x = xColumn ? (*xColumn)[i] : (*xList)[i].toReal();
+            const double y = yColumn ? (*yColumn)[i] : (*yList)[i].toReal();
+            if (std::isnan(x) || std::isnan(y)) {
+                lineOpen = false;
+                continue;
+            }
+            put(x, y);
+        }
+    }
+    return builder.finish();
+}
+
+void PlotView::drawImageCurve(QPainter& p, const Dictionary& curve) const {
+    const QImage image = QtPicture::imageOf(curve.get(keys::image).picture());
+    const std::optional<Point> origin = _g.imageOrigin(curve);
+    if (image.isNull() || !origin)
+        return;
+    const double w = image.width() / image.devicePixelRatio();
+    const double h = image.height() / image.devicePixelRatio();
+    const double opacity = orvane::readReal(curve, keys::opacity);
+    p.save();
+    p.setOpacity(std::isnan(opacity) ? 0.0 : std::clamp(opacity, 0.0, 1.0));
+    p.drawImage(QRectF(origin->x, _viewHeight - origin->y - h, w, h), image);
+    p.restore();
+}
+
+void PlotView::resetCursorRects() {
+    _plotCursor = _mouseDelegate ? _mouseDelegate->cursorForPlotView() : std::nullopt;
+    if (underMouse())
+        updateCursor(mapFromGlobal(QCursor::pos()));
+}
+
+void PlotView::updateCursor(const QPointF& pos) {
+    const bool inside = _plotCursor && toQt(_g.plotRect()).contains(pos);
+    if (inside) {
+        setCursor(*_plotCursor);
+        _cursorShown = true;
+    } else if (_cursorShown) {
+        unsetCursor();
+        _cursorShown = false;
+    }
+}

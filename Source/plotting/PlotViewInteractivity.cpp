@@ -1,0 +1,382 @@
+// PlotView's user side: setting the plot and its curves, mouse forwarding, grid and logarithmic
+// switches, the drawing-parameters panel, and the saves of reports and pictures.
+#include "NumberText.h"
+#include "PlotView.h"
+#include "RecordKeys.h"
+
+#include "ui_PlotParametersPanel.h"
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QDialog>
+#include <QFileDialog>
+#include <QImageWriter>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+
+#include <cmath>
+
+using orvane::Point;
+using orvane::Rect;
+namespace keys = orvane::keys;
+
+// ---------------------------------------------------------------------------------------------------
+// The plot
+
+void PlotView::displayPlot(orvane::DictionaryPtr plot) {
+    if (_g.displayPlot(std::move(plot)))
+        update();
+}
+
+void PlotView::addCurve(const orvane::DictionaryPtr& curve) {
+    _g.addCurve(curve);
+    update();
+}
+
+void PlotView::removeCurve(const orvane::DictionaryPtr& curve) {
+    if (curve)
+        _g.removeCurve(*curve);
+    update();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Mouse forwarding: every event of the left button, anywhere in the view, in view coordinates.
+
+Point PlotView::viewPoint(const QPointF& pos) const { return Point{pos.x(), height() - pos.y()}; }
+
+void PlotView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && _mouseDelegate)
+        _mouseDelegate->mouseDownAtPoint(viewPoint(event->position()));
+}
+
+void PlotView::mouseMoveEvent(QMouseEvent* event) {
+    updateCursor(event->position());
+    if ((event->buttons() & Qt::LeftButton) && _mouseDelegate)
+        _mouseDelegate->mouseDraggedAtPoint(viewPoint(event->position()));
+}
+
+void PlotView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && _mouseDelegate)
+        _mouseDelegate->mouseUpAtPoint(viewPoint(event->position()));
+}
+
+void PlotView::leaveEvent(QEvent*) { updateCursor(QPointF(-1, -1)); }
+
+// ---------------------------------------------------------------------------------------------------
+// Options
+
+void PlotView::toggleDisplayGrid() {
+    _g.setDisplayGrid(!_g.displayGrid());
+    update();
+}
+
+void PlotView::toggleLogLinearYAxis() {
+    _g.setYAxisIsLogarithmic(!_g.yAxisIsLogarithmic());
+    update();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The drawing-parameters panel
+
+namespace {
+
+QString numberText(double v) { return QString::number(v, 'g', 15); }
+
+double numberOf(const QLineEdit* field) { return orvane::leadingReal(field->text().toStdString()); }
+
+// Intervals of a range for a tick increment: truncated toward zero; an increment of 0 means none.
+int intervalsFor(double span, double increment) {
+    return increment != 0.0 ? orvane::Value(span / increment).toInt() : 0;
+}
+
+} // namespace
+
+void PlotView::editDrawingParameters() {
+    if (!_parametersPanel) {
+        _parametersPanel = new QDialog(this);
+        _panelUi = std::make_unique<Ui::PlotParametersPanel>();
+        _panelUi->setupUi(_parametersPanel);
+        connect(_panelUi->okButton, &QPushButton::clicked, this, &PlotView::closeParametersPanelOK);
+        connect(_panelUi->cancelButton, &QPushButton::clicked, this, &PlotView::closeParametersPanelCancel);
+    }
+    const Rect d = _g.dataRect();
+    Ui::PlotParametersPanel& ui = *_panelUi;
+    ui.plotTitleTextField->setText(plotTitle());
+    ui.xAxisLabelTextField->setText(xAxisLabel());
+    ui.yAxisLabelTextField->setText(yAxisLabel());
+    ui.minimumXTextField->setText(numberText(d.minX()));
+    ui.maximumXTextField->setText(numberText(d.maxX()));
+    ui.minimumYTextField->setText(numberText(d.minY()));
+    ui.maximumYTextField->setText(numberText(d.maxY()));
+    // No intervals show as an increment of 0, which reads back as none.
+    ui.xTicIncrementTextField->setText(numberText(_g.maxXLabels() != 0 ? d.width() / _g.maxXLabels() : 0.0));
+    ui.yTicIncrementTextField->setText(numberText(_g.maxYLabels() != 0 ? d.height() / _g.maxYLabels() : 0.0));
+    ui.plotTitleTextField->setFocus();
+    ui.plotTitleTextField->selectAll();
+    _parametersPanel->setWindowModality(Qt::WindowModal);
+    _parametersPanel->open();
+}
+
+void PlotView::closeParametersPanelOK() {
+    if (!_parametersPanel)
+        return;
+    const Ui::PlotParametersPanel& ui = *_panelUi;
+    _g.setPlotTitle(ui.plotTitleTextField->text().toStdString());
+    _g.setXAxisLabel(ui.xAxisLabelTextField->text().toStdString());
+    _g.setYAxisLabel(ui.yAxisLabelTextField->text().toStdString());
+    // Taken as they are: a maximum below the minimum gives an inverted range.
+    const double x = numberOf(ui.minimumXTextField);
+    const double width = numberOf(ui.maximumXTextField) - x;
+    const double y = numberOf(ui.minimumYTextField);
+    const double height = numberOf(ui.maximumYTextField) - y;
+    _g.setDataRect(Rect(x, y, width, height));
+    _g.setMaxXLabels(intervalsFor(width, numberOf(ui.xTicIncrementTextField)));
+    _g.setMaxYLabels(intervalsFor(height, numberOf(ui.yTicIncrementTextField)));
+    _g.dataRectHasChanged();
+    _parametersPanel->accept();
+    update();
+}
+
+void PlotView::closeParametersPanelCancel() {
+    if (_parametersPanel)
+        _parametersPanel->reject();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Saves
+
+QString PlotView::defaultFileName(SaveKind kind) const {
+    QString longTitle;
+    if (plot())
+        if (const std::string* t = orvane::readString(*plot(), keys::longTitle))
+            longTitle = QString::fromStdString(*t);
+    QString name;
+    switch (kind) {
+    case SaveKind::Parameters: name = QStringLiteral("%1 Parameters.txt").arg(longTitle); break;
+    case SaveKind::Results: name = QStringLiteral("%1 Results.txt").arg(longTitle); break;
+    case SaveKind::TIFF: name = QStringLiteral("%1 Plot.tif").arg(plotTitle()); break;
+    case SaveKind::PDF: name = QStringLiteral("%1 Plot.pdf").arg(plotTitle()); break;
+    case SaveKind::SVG: name = QStringLiteral("%1 Plot.svg").arg(plotTitle()); break;
+    case SaveKind::PNG: name = QStringLiteral("%1 Plot.png").arg(plotTitle()); break;
+    }
+    // A title is not a path: a slash in it would propose a file in another folder.
+    name.replace(QLatin1Char('/'), QLatin1Char('-'));
+    return name;
+}
+
+PlotView::SaveResult PlotView::writeReport(const char* key, const QString& path) {
+    const std::string* report = plot() ? orvane::readString(*plot(), key) : nullptr;
+    if (!report)
+        return {false, tr("The plot has no report to save.")};
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {false, file.errorString()};
+    // The reports are written as they are held: UTF-8 text.
+    file.write(report->data(), static_cast<qint64>(report->size()));
+    if (!file.commit())
+        return {false, file.errorString()};
+    return {true, {}};
+}
+
+PlotView::SaveResult PlotView::saveParametersAsText(const QString& path) { return writeReport(keys::parametersReport, path); }
+
+PlotView::SaveResult PlotView::saveResultsAsText(const QString& path) { return writeReport(keys::resultsReport, path); }
+
+QImage PlotView::renderImage(double scale) {
+    const int w = std::max(1, static_cast<int>(std::ceil(width() * scale)));
+    const int h = std::max(1, static_cast<int>(std::ceil(height() * scale)));
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    // Resolution metadata: one view unit is one point at print size.
+    const int dotsPerMeter = qRound(72.0 * scale / 0.0254);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    drawPlot(painter, Output::Bitmap, scale);
+    painter.end();
+    return image;
+}
+
+PlotView::SaveResult PlotView::writeImage(const QString& path, const char* format) {
+    const QImage image = renderImage(rasterScale);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {false, file.errorString()};
+    QImageWriter writer(&file, format);
+    if (qstrcmp(format, "tiff") == 0)
+        writer.setCompression(1); // LZW
+    if (!writer.write(image)) {
+        file.cancelWriting();
+        return {false, writer.errorString()};
+    }
+    if (!file.commit())
+        return {false, file.errorString()};
+    return {true, {}};
+}
+
+PlotView::SaveResult PlotView::savePlotAsTIFF(const QString& path) { return writeImage(path, "tiff"); }
+
+PlotView::SaveResult PlotView::savePlotAsPNG(const QString& path) { return writeImage(path, "png"); }
+
+namespace {
+
+// A PDF page of the view's size in points.
+void setUpPdf(QPdfWriter& writer, const QSize& size, const QString& title) {
+    writer.setResolution(72);
+    writer.setPageSize(QPageSize(QSizeF(size), QPageSize::Point, QString(), QPageSize::ExactMatch));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setTitle(title);
+    writer.setCreator(QStringLiteral("Orvane"));
+}
+
+} // namespace
+
+QByteArray PlotView::pdfData() {
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        setUpPdf(writer, size(), plotTitle());
+        QPainter painter(&writer);
+        drawPlot(painter, Output::Vector, 1.0);
+    }
+    return data;
+}
+
+PlotView::SaveResult PlotView::savePlotAsPDF(const QString& path) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {false, file.errorString()};
+    {
+        QPdfWriter writer(&file);
+        setUpPdf(writer, size(), plotTitle());
+        QPainter painter(&writer);
+        if (!painter.isActive()) {
+            file.cancelWriting();
+            return {false, tr("The PDF could not be drawn.")};
+        }
+        drawPlot(painter, Output::Vector, 1.0);
+    }
+    if (!file.commit())
+        return {false, file.errorString()};
+    return {true, {}};
+}
+
+PlotView::SaveResult PlotView::savePlotAsSVG(const QString& path) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {false, file.errorString()};
+    {
+        QSvgGenerator generator;
+        generator.setOutputDevice(&file);
+        generator.setSize(size());
+        generator.setViewBox(QRectF(QPointF(0, 0), QSizeF(size())));
+        generator.setResolution(72);
+        generator.setTitle(plotTitle());
+        QPainter painter(&generator);
+        if (!painter.isActive()) {
+            file.cancelWriting();
+            return {false, tr("The SVG could not be drawn.")};
+        }
+        drawPlot(painter, Output::Vector, 1.0);
+    }
+    if (!file.commit())
+        return {false, file.errorString()};
+    return {true, {}};
+}
+
+void PlotView::printPlot(QPrinter* printer) {
+    QPainter painter(printer);
+    if (!painter.isActive())
+        return;
+    const QRectF page = printer->pageLayout().paintRectPixels(printer->resolution());
+    const double scale = std::min(page.width() / width(), page.height() / height());
+    painter.translate((page.width() - width() * scale) / 2.0, (page.height() - height() * scale) / 2.0);
+    painter.scale(scale, scale);
+    drawPlot(painter, Output::Vector, scale);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The save actions: a save panel, the write, the alert on failure, the save menu back at its title.
+
+void PlotView::resetSaveMenu() {
+    if (_saveMenuPopUpButton)
+        _saveMenuPopUpButton->setCurrentIndex(0);
+}
+
+void PlotView::showSaveAlert() {
+    auto* alert = new QMessageBox(QMessageBox::Warning, QString(), tr("An error occurred while saving."),
+                                  QMessageBox::Ok, window());
+    alert->setInformativeText(tr("An error occurred while attempting to save the parameters."));
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setWindowModality(Qt::WindowModal);
+    alert->open();
+}
+
+void PlotView::saveRendered(const QString& type, const QString& defaultName,
+                            SaveResult (PlotView::*write)(const QString&)) {
+    QString path;
+    if (_chooseSaveLocation) {
+        path = _chooseSaveLocation(type, defaultName);
+    } else {
+        QFileDialog dialog(window(), tr("Save"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setNameFilter(tr("%1 files (*.%2)").arg(type.toUpper(), type));
+        dialog.setDefaultSuffix(type);
+        dialog.selectFile(defaultName);
+        if (dialog.exec() == QDialog::Accepted)
+            path = dialog.selectedFiles().value(0);
+    }
+    if (!path.isEmpty()) {
+        const SaveResult result = (this->*write)(path);
+        if (!result.ok) {
+            qWarning("Saving %s failed: %s", qPrintable(path), qPrintable(result.error));
+            showSaveAlert();
+        }
+    }
+    resetSaveMenu();
+}
+
+void PlotView::saveParametersAsText() {
+    saveRendered(QStringLiteral("txt"), defaultFileName(SaveKind::Parameters), &PlotView::saveParametersAsText);
+}
+
+void PlotView::saveResultsAsText() {
+    saveRendered(QStringLiteral("txt"), defaultFileName(SaveKind::Results), &PlotView::saveResultsAsText);
+}
+
+void PlotView::savePlotAsTIFF() {
+    saveRendered(QStringLiteral("tif"), defaultFileName(SaveKind::TIFF), &PlotView::savePlotAsTIFF);
+}
+
+void PlotView::savePlotAsPDF() {
+    saveRendered(QStringLiteral("pdf"), defaultFileName(SaveKind::PDF), &PlotView::savePlotAsPDF);
+}
+
+void PlotView::savePlotAsSVG() {
+    saveRendered(QStringLiteral("svg"), defaultFileName(SaveKind::SVG), &PlotView::savePlotAsSVG);
+}
+
+void PlotView::savePlotAsPNG() {
+    saveRendered(QStringLiteral("png"), defaultFileName(SaveKind::PNG), &PlotView::savePlotAsPNG);
+}
+
+void PlotView::printPlot() {
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    printer->setDocName(plotTitle());
+    printer->setPageOrientation(width() > height() ? QPageLayout::Landscape : QPageLayout::Portrait);
+    auto* dialog = new QPrintDialog(printer.get(), window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, printer] { printPlot(printer.get()); });
+    connect(dialog, &QDialog::finished, this, &PlotView::resetSaveMenu);
+    dialog->open();
+}

@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Runs the plot view benchmark from a build folder: bench/plotview/run.sh BUILD_FOLDER [PICTURE_FOLDER]
+set -euo pipefail
+build="${1:?usage: run.sh BUILD_FOLDER [PICTURE_FOLDER]}"
+shift
+QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$build/bin/bench_plotview" "$@"
