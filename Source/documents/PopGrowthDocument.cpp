@@ -14,6 +14,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -149,6 +150,10 @@ void PopGrowthDocument::setupParametersWindow(QWidget* content)
                              ui->rateOfIncreaseErrorTextField, ui->growthTimeLagTextField, ui->carryingCapacityTextField,
                              ui->carryingCapacityErrorTextField, ui->numberOfTrialsTextField})
         field->setFixedWidth(fieldWidth);
+    // A parameter's label explains it as its field does.
+    for (QLabel* label : content->findChildren<QLabel*>())
+        if (QWidget* buddy = label->buddy(); buddy && label->toolTip().isEmpty())
+            label->setToolTip(buddy->toolTip());
     // The busy indicator keeps its place while hidden, so the buttons do not move.
     QSizePolicy busyPolicy = ui->progressIndicator->sizePolicy();
     busyPolicy.setRetainSizeWhenHidden(true);

@@ -426,6 +426,8 @@ private slots:
         const QString copy = dir.filePath("copy.growth");
         QVERIFY(d->saveToFile(copy));
         QCOMPARE(readFile(copy), handWrittenRecord());
+        QCOMPARE(d->multipleTrialsWindow()->windowTitle(), QString("copy Data"));
+        QCOMPARE(d->plotWindowController()->windowTitle(), QString("Growth Graphics: copy"));
 
         // A calculation uses up the seed, and the next save stores the following one.
         d->forcedArguments = {"0"}; // the engine refuses: no need to run the model here
