@@ -621,6 +621,12 @@ Rect PlotGeometry::verticalLabelBox(double t, const Rect& b) const {
     return offsetRect(b, _yLabelRect.maxX() - b.width() - 4.0, t + _yLabelRect.minY() - b.height() / 4.0);
 }
 
+Rect PlotGeometry::clearOfCornerLabel(const Rect& xLabelBox, const Rect& yLabelBox) {
+    if (!intersects(xLabelBox, yLabelBox))
+        return xLabelBox;
+    return offsetRect(xLabelBox, yLabelBox.maxX() + 4.0 - xLabelBox.minX(), 0.0);
+}
+
 Rect PlotGeometry::titleBox(const Size& view, const Size& m) {
     return Rect(view.width / 2.0 - m.width / 2.0, view.height - m.height, m.width, m.height);
 }

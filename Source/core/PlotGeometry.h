@@ -150,6 +150,9 @@ public:
     // Text placement: each takes the measured box and returns the box to draw the text in.
     Rect horizontalLabelBox(double tickOffset, const Rect& measured) const;
     Rect verticalLabelBox(double tickOffset, const Rect& measured) const;
+    // The first x label moved right, clear of the first y label, when the two meet at the corner (wide
+    // labels such as "0.0" on both axes); otherwise unchanged.
+    static Rect clearOfCornerLabel(const Rect& xLabelBox, const Rect& yLabelBox);
     // Title and x caption, for a view of size (w, h).
     static Rect titleBox(const Size& view, const Size& measured);
     static Rect xCaptionBox(const Size& view, const Size& measured);

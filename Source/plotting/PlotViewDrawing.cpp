@@ -141,7 +141,12 @@ void PlotView::writeHorizontalLabels(QPainter& p) const {
     const auto& labels = _g.xLabels();
     for (std::size_t i = 0; i < ticks.size() && i < labels.size(); ++i) {
         const QString text = QString::fromStdString(labels[i]);
-        const Rect box = _g.horizontalLabelBox(ticks[i], measure(text, _littleFont, 100.0));
+        Rect box = _g.horizontalLabelBox(ticks[i], measure(text, _littleFont, 100.0));
+        if (i == 0 && !_g.yTicks().empty() && !_g.yLabels().empty()) {
+            const QString corner = QString::fromStdString(_g.yLabels()[0]);
+            box = PlotGeometry::clearOfCornerLabel(
+                box, _g.verticalLabelBox(_g.yTicks()[0], measure(corner, _littleFont, 100.0)));
+        }
         p.drawText(toQt(box), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, text);
     }
 }

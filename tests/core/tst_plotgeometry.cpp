@@ -658,6 +658,13 @@ void TestPlotGeometry::textPlacement() {
     QCOMPARE(rectText(PlotGeometry::titleBox({400, 300}, {80, 15})), rectText(Rect(160, 285, 80, 15)));
     QCOMPARE(rectText(PlotGeometry::xCaptionBox({400, 300}, {40, 12})), rectText(Rect(180, 3, 40, 12)));
     QCOMPARE(PlotGeometry::yCaptionTranslation({400, 300}, {60, 12}), (Point{13, 120}));
+
+    // Wide labels at the corner: the first x label moves right, clear of the first y label.
+    const Rect yLabel = g.verticalLabelBox(0, Rect(0, 0, 14, 12)); // (32, 27, 14, 12)
+    QCOMPARE(rectText(PlotGeometry::clearOfCornerLabel(g.horizontalLabelBox(0, Rect(0, 0, 14, 12)), yLabel)),
+             rectText(Rect(50, 20, 14, 12)));
+    const Rect narrow = g.horizontalLabelBox(0, Rect(0, 0, 6, 12));
+    QCOMPARE(rectText(PlotGeometry::clearOfCornerLabel(narrow, yLabel)), rectText(narrow));
 }
 
 QTEST_APPLESS_MAIN(TestPlotGeometry)

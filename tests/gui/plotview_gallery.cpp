@@ -1,6 +1,7 @@
 // Renders a few typical plots to PNG files for a person to look at: a data curve, each special curve,
 // a logarithmic axis, a grid, a zoomed range, large numbers, and a shown window under a real display.
-// Usage: plotview_gallery OUTPUT_FOLDER [--window]
+// Usage: plotview_gallery OUTPUT_FOLDER [--window]   (--window shows a window and zooms in it: run it under
+// xvfb-run and take screenshots)
 #include "Curve.h"
 #include "PlotView.h"
 #include "PlotViewZoomTool.h"
@@ -10,7 +11,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -61,6 +66,46 @@ void save(PlotView& view, const QString& folder, const QString& name, double sca
     view.renderImage(scale).save(folder + "/" + name + ".png");
 }
 
+// A real window: the plot with its zoom buttons; after a second a drag zooms into the middle, and a
+// second and a half later the zoom-out button is clicked, then the drawing-parameters panel opens.
+// Screenshots are for the caller to take.
+int showWindow(QApplication& app) {
+    auto growth = plotRecord("Population v Time", "Time", "Population Size", 10, 10);
+    add(growth, logistic(0.3, 100, 2, 50, Color{0, 0, 1, 1}));
+    add(growth, logistic(0.15, 80, 2, 50, Color{0.8, 0, 0, 1}));
+    QWidget frame;
+    frame.setWindowTitle("Plot");
+    auto* layout = new QVBoxLayout(&frame);
+    auto* buttons = new QHBoxLayout;
+    auto* zoomOutButton = new QPushButton("Zoom Out");
+    auto* unzoomButton = new QPushButton("Zoom All the Way Out");
+    buttons->addWidget(zoomOutButton);
+    buttons->addWidget(unzoomButton);
+    buttons->addStretch();
+    PlotView shown;
+    layout->addWidget(&shown);
+    layout->addLayout(buttons);
+    PlotViewZoomTool tool;
+    tool.setPlotView(&shown);
+    tool.setZoomOutButton(zoomOutButton);
+    tool.setUnzoomButton(unzoomButton);
+    shown.displayPlot(growth);
+    shown.toggleDisplayGrid();
+    frame.resize(520, 440);
+    frame.show();
+    QTimer::singleShot(1000, &shown, [&] {
+        const QPoint from(shown.width() / 4, shown.height() / 4), to(shown.width() / 2, shown.height() / 2);
+        QTest::mousePress(&shown, Qt::LeftButton, {}, from);
+        QTest::mouseMove(&shown, (from + to) / 2);
+        QTest::mouseMove(&shown, to);
+        QTest::mouseRelease(&shown, Qt::LeftButton, {}, to);
+    });
+    QTimer::singleShot(2500, zoomOutButton, &QPushButton::click);
+    QTimer::singleShot(3200, &shown, &PlotView::editDrawingParameters);
+    QTimer::singleShot(4500, &app, &QApplication::quit);
+    return app.exec();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -71,6 +116,8 @@ int main(int argc, char** argv) {
 
     PlotView view;
     view.resize(500, 375);
+    if (window)
+        return showWindow(app);
     PlotViewZoomTool zoom;
     zoom.setPlotView(&view);
 
@@ -140,6 +187,15 @@ int main(int argc, char** argv) {
     save(view, folder, "8-zoom-rectangle");
     view.setZoomRectEnabled(false);
 
+    // Wide labels in a small view: negative values above 1000 and long integers.
+    auto wide = plotRecord("Deviation from the Mean", "Generation", "Difference", 10, 10);
+    add(wide, Curve::curveWithX(Value(makeColumn({-150000, 0, 150000})), Value(makeColumn({-100900, -100000, -100500})),
+                                Color{0, 0.5, 0, 1}));
+    view.resize(320, 240);
+    view.displayPlot(wide);
+    save(view, folder, "10-wide-labels-small-view");
+    view.resize(500, 375);
+
     // A noisy million-point curve, drawn reduced and in full.
     auto noisy = plotRecord("A Million Points", "t", "x", 10, 10);
     auto nt = makeColumn(), nx = makeColumn();
@@ -162,12 +218,5 @@ int main(int argc, char** argv) {
         full.save(folder + "/9-million-full.png");
     }
 
-    if (!window)
-        return 0;
-    view.displayPlot(growth);
-    view.toggleDisplayGrid();
-    view.setWindowTitle("Plot");
-    view.show();
-    QTimer::singleShot(1500, &app, &QApplication::quit);
-    return app.exec();
+    return 0;
 }
