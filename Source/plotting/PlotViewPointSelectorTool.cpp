@@ -14,8 +14,11 @@ PlotViewPointSelectorTool::~PlotViewPointSelectorTool() {
 
 void PlotViewPointSelectorTool::setPlotView(PlotView* view) {
     _plotView = view;
-    if (view)
-        view->setMouseDelegate(this);
+    if (!view)
+        return;
+    view->setMouseDelegate(this);
+    if (view->plot())
+        dataRectHasChanged();
 }
 
 void PlotViewPointSelectorTool::mouseDownAtPoint(const orvane::Point& p) {

@@ -19,8 +19,12 @@ PlotViewZoomTool::~PlotViewZoomTool() {
 
 void PlotViewZoomTool::setPlotView(PlotView* view) {
     _plotView = view;
-    if (view)
-        view->setMouseDelegate(this);
+    if (!view)
+        return;
+    view->setMouseDelegate(this);
+    // Connected to a view that already shows a plot: start the history from its data rectangle.
+    if (view->plot())
+        dataRectHasChanged();
 }
 
 void PlotViewZoomTool::setUnzoomButton(QAbstractButton* button) {

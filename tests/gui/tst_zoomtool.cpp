@@ -99,6 +99,16 @@ void TestZoomTool::newPlotShowsTheWholeDataRectangle() {
     QVERIFY(!z.buttonsEnabled());
     QVERIFY(!z.tool.isAnimating());
     QCOMPARE(z.tool.cursorForPlotView()->shape(), Qt::CrossCursor);
+
+    // A tool connected to a view that already shows a plot starts from its data rectangle.
+    PlotView shown;
+    shown.resize(400, 300);
+    shown.displayPlot(hundredByFifty());
+    shown.setViewRect(Rect(1, 1, 1, 1));
+    PlotViewZoomTool later;
+    later.setPlotView(&shown);
+    QCOMPARE(later.viewRectStack(), std::vector<Rect>{data});
+    QCOMPARE(shown.viewRect(), data);
 }
 
 void TestZoomTool::threeZoomsThenZoomingOut() {
