@@ -268,15 +268,34 @@ std::vector<std::vector<QPointF>> PlotView::dataCurvePieces(const Dictionary& cu
         // Reduced to what each device pixel column shows; a point without a number breaks the line.
         ColumnReducer reducer;
         const double perColumn = 1.0 / columnWidth;
-        for (std::size_t i = 0; i < n; ++i) {
-            const double x = xColumn ? (*xColumn)[i] : (*xList)[i].toReal();
-            const double y = yColumn ? (*yColumn)[i] : (*yList)[i].toReal();
-            if (std::isnan(x) || std::isnan(y)) {
-                reducer.flush(put);
-                lineOpen = false;
-                continue;
+        auto breakLine = [&] {
+            reducer.flush(put);
+            lineOpen = false;
+        };
+        if (xColumn && yColumn && linearX) {
+            // The common case, kept free of branches it does not need: a column lies where the linear
+            // mapping puts it (an infinite position makes a column of its own).
+            const double* xp = xColumn->data();
+            const double* yp = yColumn->data();
+            const double ux = sx * perColumn;
+            const double uc = (cx + offset) * perColumn;
+            for (std::size_t i = 0; i < n; ++i) {
+                const double x = xp[i];
+                const double y = yp[i];
+                if (std::isnan(x) || std::isnan(y))
+                    breakLine();
+                else
+                    reducer.add(x * ux + uc, x, y, put);
             }
-            reducer.add((std::clamp(mapX(x), -limit, limit) + offset) * perColumn, x, y, put);
+        } else {
+            for (std::size_t i = 0; i < n; ++i) {
+                const double x = xColumn ? (*xColumn)[i] : (*xList)[i].toReal();
+                const double y = yColumn ? (*yColumn)[i] : (*yList)[i].toReal();
+                if (std::isnan(x) || std::isnan(y))
+                    breakLine();
+                else
+                    reducer.add((std::clamp(mapX(x), -limit, limit) + offset) * perColumn, x, y, put);
+            }
         }
         reducer.flush(put);
     } else {

@@ -86,8 +86,10 @@ int main(int argc, char** argv) {
     PlotView view;
     view.resize(viewWidth, viewHeight);
     std::printf("Huge data curve in a %d x %d view (best of several frames, milliseconds)\n", viewWidth, viewHeight);
-    std::printf("%10s %14s %14s %8s %12s %12s %10s\n", "points", "plain (ms)", "plot view (ms)", "ratio",
-                "pixels >25%", "mean diff", "drawn pts");
+    std::printf("%10s %14s %14s %8s %12s %12s\n", "points", "plain (ms)", "plot view (ms)", "ratio",
+                "pixels >25%", "mean diff");
+    std::printf("(pixels >25%%: share of the view's pixels where the reduced frame and a frame of every point\n"
+                " differ by more than a quarter in some channel; mean diff: mean difference per pixel, 0-255)\n");
     for (int n : {10000, 100000, 1000000}) {
         auto plot = noisyPlot(n);
         view.displayPlot(plot);
