@@ -175,7 +175,6 @@ private:
     mutable orvane::PlotGeometry _g;
     QFont _littleFont;
     QFont _bigFont;
-    double _viewHeight = 0; // of the pass being drawn
     PlotViewMouseDelegate* _mouseDelegate = nullptr;
     PlotViewColorDelegate* _colorDelegate = nullptr;
     std::optional<QCursor> _plotCursor;

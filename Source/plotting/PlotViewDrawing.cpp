@@ -60,16 +60,16 @@ bool finiteRect(const Rect& r) {
 
 } // namespace
 
+// View coordinates (y up) become Qt's (y down) here, and for the mouse in viewPoint().
 QRectF PlotView::toQt(const Rect& r) const {
-    return QRectF(r.minX(), _viewHeight - r.maxY(), r.width(), r.height());
+    return QRectF(r.minX(), height() - r.maxY(), r.width(), r.height());
 }
 
-QPointF PlotView::toQt(const Point& p) const { return QPointF(p.x, _viewHeight - p.y); }
+QPointF PlotView::toQt(const Point& p) const { return QPointF(p.x, height() - p.y); }
 
 void PlotView::drawPlot(QPainter& painter, Output output, double deviceScale) {
     const double W = width();
     const double H = height();
-    _viewHeight = H;
     // Lines 1 unit wide sit on whole device pixels in a bitmap instead of straddling two.
     const double offset = output == Output::Vector ? 0.0 : 0.5;
 
@@ -163,7 +163,7 @@ void PlotView::writeVerticalLabels(QPainter& p) const {
 }
 
 void PlotView::writeHeadings(QPainter& p) const {
-    const orvane::Size view{static_cast<double>(width()), _viewHeight};
+    const orvane::Size view{static_cast<double>(width()), static_cast<double>(height())};
     const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
 
     const QString title = plotTitle();
@@ -181,7 +181,7 @@ void PlotView::writeHeadings(QPainter& p) const {
     const Rect y = measure(yCaption, _littleFont, 1000.0);
     const Point shift = PlotGeometry::yCaptionTranslation(view, y.size);
     p.save();
-    p.translate(shift.x - y.height(), _viewHeight - shift.y);
+    p.translate(shift.x - y.height(), height() - shift.y);
     p.rotate(-90.0);
     p.drawText(QRectF(0, 0, y.width(), y.height()), flags, yCaption);
     p.restore();
@@ -244,7 +244,7 @@ std::vector<std::vector<QPointF>> PlotView::dataCurvePieces(const Dictionary& cu
     const double cx = linearX ? a.minX() - v.minX() * sx : 0.0;
     const double sy = linearY ? a.height() / v.height() : 0.0;
     const double cy = linearY ? a.minY() - v.minY() * sy : 0.0;
-    const double H = _viewHeight;
+    const double H = height();
     constexpr double limit = PlotGeometry::coordinateLimit;
     auto mapX = [&](double x) { return linearX ? x * sx + cx : _g.pixelXFromDataX(x); };
 
@@ -322,7 +322,7 @@ void PlotView::drawImageCurve(QPainter& p, const Dictionary& curve) const {
     const double opacity = orvane::readReal(curve, keys::opacity);
     p.save();
     p.setOpacity(std::isnan(opacity) ? 0.0 : std::clamp(opacity, 0.0, 1.0));
-    p.drawImage(QRectF(origin->x, _viewHeight - origin->y - h, w, h), image);
+    p.drawImage(QRectF(origin->x, height() - origin->y - h, w, h), image);
     p.restore();
 }
 
