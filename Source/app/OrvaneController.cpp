@@ -354,7 +354,7 @@ Document* OrvaneController::currentDocument() const
         return nullptr;
     for (Document* d : DocumentController::shared()->documents()) {
         auto* od = qobject_cast<OrvaneDocument*>(d);
-        if (od && (od->parametersWindow() == active || od->plotWindowController() == active))
+        if (od && od->ownsWindow(active))
             return d;
     }
     return nullptr;

@@ -367,6 +367,11 @@ QWidget* OrvaneDocument::documentWindow() const
     return _parametersWindow;
 }
 
+bool OrvaneDocument::ownsWindow(const QWidget* window) const
+{
+    return window && (window == _parametersWindow || window == _plotWindowController);
+}
+
 void OrvaneDocument::updateWindowTitles()
 {
     if (_parametersWindow) {

@@ -92,6 +92,9 @@ public:
     void makeWindowControllers() override;
     void showWindows() override;
     QWidget* documentWindow() const override;
+    // Whether the window is one of this document's, so that its menu commands act on this document. A
+    // document with windows of its own (a trials table) adds them.
+    virtual bool ownsWindow(const QWidget* window) const;
     QMainWindow* parametersWindow() const { return _parametersWindow; }
     PlotWindowController* plotWindowController() const { return _plotWindowController; }
     QAbstractButton* calculateButton() const { return _calculateButton; }

@@ -465,3 +465,8 @@ void PopGenDocument::close()
     }
     OrvaneDocument::close();
 }
+
+bool PopGenDocument::ownsWindow(const QWidget* window) const
+{
+    return OrvaneDocument::ownsWindow(window) || (window && window == _multipleTrialsWindow);
+}

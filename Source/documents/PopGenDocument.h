@@ -53,6 +53,7 @@ public:
     QList<ExportFile> batchExports() override;
 
     void close() override;
+    bool ownsWindow(const QWidget* window) const override;
 
     // --- The parameters window ----------------------------------------------------------------------
     // The check boxes' actions: the dependent labels grey out and their fields are disabled with the box off.
