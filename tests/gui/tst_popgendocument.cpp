@@ -87,12 +87,26 @@ void type(OrvaneDocument& d, const char* name, const QString& text)
     QTest::keyClicks(f, text);
 }
 
-// Calculates and waits for the result; returns the engine's arguments.
-QStringList calculate(OrvaneDocument& d, bool* delivered)
+// Calculates (with Return in a field, or the button's action) and waits for the result; returns the
+// engine's arguments.
+QStringList calculate(OrvaneDocument& d, bool* delivered, QLineEdit* returnIn = nullptr)
 {
     QSignalSpy ended(&d, &OrvaneDocument::calculationEnded);
-    d.beginCalculation();
-    const QStringList args = d.evaluator() ? d.evaluator()->arguments() : QStringList();
+    QStringList args;
+    if (returnIn) {
+        // The shortcut clicks the button the way a click looks: pressed, then released a moment later.
+        const auto c = QObject::connect(d.calculateButton(), &QAbstractButton::clicked, &d, [&] {
+            if (d.evaluator())
+                args = d.evaluator()->arguments();
+        });
+        QTest::keyClick(returnIn, Qt::Key_Return);
+        QTest::qWaitFor([&] { return !args.isEmpty() || !ended.isEmpty(); }, 2000);
+        QObject::disconnect(c);
+    } else {
+        d.beginCalculation();
+        if (d.evaluator())
+            args = d.evaluator()->arguments();
+    }
     *delivered = (!ended.isEmpty() || ended.wait(20000)) && ended.first().first().toBool();
     return args;
 }
@@ -316,7 +330,10 @@ private slots:
         type(*d, "numberOfTrialsTextField", "5");
 
         bool delivered = false;
-        QCOMPARE(calculate(*d, &delivered),
+        d->parametersWindow()->show();
+        d->parametersWindow()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d->parametersWindow()));
+        QCOMPARE(calculate(*d, &delivered, field(*d, "numberOfTrialsTextField")),
                  QStringList({"2", "500", "2", "0.500000", "1.000000", "1.000000", "1.000000", "5", "1", "1",
                               "0.00010000", "1000"}));
         QVERIFY(delivered);
