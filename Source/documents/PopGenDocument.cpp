@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QSaveFile>
+#include <QScreen>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -380,6 +381,19 @@ void PopGenDocument::showMultipleTrialsWindow()
 {
     if (!_multipleTrialsWindow || !ShellHooks::windowsShown())
         return;
+    if (!_multipleTrialsWindowPlaced && parametersWindow()) {
+        // The first time, below the parameters window, where it covers neither that window nor the plot.
+        _multipleTrialsWindowPlaced = true;
+        const QRect params = parametersWindow()->frameGeometry();
+        QPoint at(params.left(), params.bottom() + 16);
+        if (const QScreen* screen = parametersWindow()->screen()) {
+            const QRect room = screen->availableGeometry();
+            at.setY(std::min(at.y(), room.bottom() - _multipleTrialsWindow->height()));
+            at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - _multipleTrialsWindow->width())));
+            at.setY(std::max(at.y(), room.top()));
+        }
+        _multipleTrialsWindow->move(at);
+    }
     _multipleTrialsWindow->show();
     _multipleTrialsWindow->raise();
     _multipleTrialsWindow->activateWindow();

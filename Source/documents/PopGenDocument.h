@@ -103,6 +103,7 @@ private:
     // Closing the trials window empties the table only from a calculation that showed it until the next
     // completed calculation.
     bool _watchingMultipleTrialsWindowClose = false;
+    bool _multipleTrialsWindowPlaced = false;
 
     orvane::DictionaryPtr _geneticsResults;
     orvane::DictionaryPtr _meanFitnessResults;
