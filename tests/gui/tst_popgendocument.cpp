@@ -100,7 +100,8 @@ QStringList calculate(OrvaneDocument& d, bool* delivered, QLineEdit* returnIn = 
                 args = d.evaluator()->arguments();
         });
         QTest::keyClick(returnIn, Qt::Key_Return);
-        QTest::qWaitFor([&] { return !args.isEmpty() || !ended.isEmpty(); }, 2000);
+        if (!QTest::qWaitFor([&] { return !args.isEmpty() || !ended.isEmpty(); }, 2000))
+            qWarning("Return did not start the calculation");
         QObject::disconnect(c);
     } else {
         d.beginCalculation();
