@@ -204,9 +204,10 @@ void PopGenDocument::selectionToggle()
     if (!ui)
         return;
     const bool on = ui->selectionCheckBox->isChecked();
-    for (QWidget* w : {static_cast<QWidget*>(ui->genotypeAAFitnessLabel), static_cast<QWidget*>(ui->genotypeAAFitnessTextField),
-                       static_cast<QWidget*>(ui->genotypeAaFitnessLabel), static_cast<QWidget*>(ui->genotypeAaFitnessTextField),
-                       static_cast<QWidget*>(ui->genotypeaaFitnessLabel), static_cast<QWidget*>(ui->genotypeaaFitnessTextField)})
+    const QList<QWidget*> dependents{ui->genotypeAAFitnessLabel, ui->genotypeAAFitnessTextField,
+                                     ui->genotypeAaFitnessLabel, ui->genotypeAaFitnessTextField,
+                                     ui->genotypeaaFitnessLabel, ui->genotypeaaFitnessTextField};
+    for (QWidget* w : dependents)
         w->setEnabled(on);
 }
 
@@ -215,8 +216,9 @@ void PopGenDocument::driftToggle()
     if (!ui)
         return;
     const bool on = ui->driftCheckBox->isChecked();
-    for (QWidget* w : {static_cast<QWidget*>(ui->populationSizeLabel), static_cast<QWidget*>(ui->populationSizeTextField),
-                       static_cast<QWidget*>(ui->numberOfTrialsLabel), static_cast<QWidget*>(ui->numberOfTrialsTextField)})
+    const QList<QWidget*> dependents{ui->populationSizeLabel, ui->populationSizeTextField, ui->numberOfTrialsLabel,
+                                     ui->numberOfTrialsTextField};
+    for (QWidget* w : dependents)
         w->setEnabled(on);
 }
 
