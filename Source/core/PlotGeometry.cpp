@@ -14,7 +14,9 @@ namespace {
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
 
-bool isDataCurve(const Dictionary& curve) { return !curve.has(keys::specialCurve); }
+bool isDataCurve(const Dictionary& curve) {
+    return !curve.has(keys::specialCurve);
+}
 
 // Number of points of a data curve: 0 when either data entry is not a list.
 std::size_t pointCount(const Dictionary& curve) {
@@ -25,7 +27,9 @@ std::size_t pointCount(const Dictionary& curve) {
     return std::min(xs.sequenceSize(), ys.sequenceSize());
 }
 
-bool numbersEqual(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+bool numbersEqual(double a, double b) {
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
 
 // A list against a number column: equal when every element is a number of the same value.
 bool sequencesEqual(const Value& a, const Value& b) {
@@ -90,12 +94,16 @@ bool valuesEqual(const Value& a, const Value& b) {
 
 } // namespace
 
-bool PlotGeometry::recordsEqual(const Dictionary& a, const Dictionary& b) { return dictionariesEqual(a, b); }
+bool PlotGeometry::recordsEqual(const Dictionary& a, const Dictionary& b) {
+    return dictionariesEqual(a, b);
+}
 
 // ---------------------------------------------------------------------------------------------------
 // The plot and its curves
 
-const List* PlotGeometry::curves() const { return _plot ? _plot->get(keys::curves).list() : nullptr; }
+const List* PlotGeometry::curves() const {
+    return _plot ? _plot->get(keys::curves).list() : nullptr;
+}
 
 bool PlotGeometry::displayPlot(DictionaryPtr p) {
     if (p == _plot)
@@ -221,7 +229,8 @@ Rect PlotGeometry::boundingRectOfPlot() const {
         bottom = hasYMin ? std::min(r.minY(), readReal(*_plot, keys::yMin)) : r.minY();
         top = hasYMax ? std::max(r.maxY(), readReal(*_plot, keys::yMax)) : r.maxY();
     }
-    return Rect(left, bottom, std::min(right - left, coordinateLimit), std::min(top - bottom, coordinateLimit));
+    return Rect(left, bottom, std::min(right - left, coordinateLimit),
+                std::min(top - bottom, coordinateLimit));
 }
 
 void PlotGeometry::makePlotLabelsAgree() {
@@ -314,10 +323,10 @@ void PlotGeometry::setLabelCount() {
     _xIntervals = _maxXLabels;
     _yIntervals = _maxYLabels;
     for (;;) {
-        const bool xOverlaps =
-            labelsOverlap(_measure, _xIntervals, _viewRect.minX(), _viewRect.width(), _xLabelRect.width(), true);
-        const bool yOverlaps =
-            labelsOverlap(_measure, _yIntervals, _viewRect.minY(), _viewRect.height(), _yLabelRect.height(), false);
+        const bool xOverlaps = labelsOverlap(_measure, _xIntervals, _viewRect.minX(), _viewRect.width(),
+                                             _xLabelRect.width(), true);
+        const bool yOverlaps = labelsOverlap(_measure, _yIntervals, _viewRect.minY(), _viewRect.height(),
+                                             _yLabelRect.height(), false);
         if (xOverlaps)
             _xIntervals /= 2;
         if (yOverlaps)
@@ -490,9 +499,13 @@ double PlotGeometry::dataYFromPixelY(double py) const {
     return _viewRect.height() * t + _viewRect.minY();
 }
 
-Point PlotGeometry::pixelPointFromDataPoint(const Point& p) const { return {pixelXFromDataX(p.x), pixelYFromDataY(p.y)}; }
+Point PlotGeometry::pixelPointFromDataPoint(const Point& p) const {
+    return {pixelXFromDataX(p.x), pixelYFromDataY(p.y)};
+}
 
-Point PlotGeometry::dataPointFromPixelPoint(const Point& p) const { return {dataXFromPixelX(p.x), dataYFromPixelY(p.y)}; }
+Point PlotGeometry::dataPointFromPixelPoint(const Point& p) const {
+    return {dataXFromPixelX(p.x), dataYFromPixelY(p.y)};
+}
 
 Rect PlotGeometry::pixelRectFromDataRect(const Rect& r) const {
     const Point o = pixelPointFromDataPoint(r.origin);
@@ -532,7 +545,9 @@ PlotGeometry::Path PlotGeometry::axesPath() const {
 namespace {
 
 // A first tick exactly on the axis gets neither a mark nor a grid line.
-std::size_t firstDrawnTick(const std::vector<double>& ticks) { return !ticks.empty() && ticks[0] == 0.0 ? 1 : 0; }
+std::size_t firstDrawnTick(const std::vector<double>& ticks) {
+    return !ticks.empty() && ticks[0] == 0.0 ? 1 : 0;
+}
 
 } // namespace
 

@@ -4,12 +4,15 @@
 
 namespace {
 
-bool finite(QPointF p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
+bool finite(QPointF p) {
+    return std::isfinite(p.x()) && std::isfinite(p.y());
+}
 
 } // namespace
 
 CurvePathBuilder::CurvePathBuilder(const QRectF& bounds)
-    : _left(bounds.left()), _top(bounds.top()), _right(bounds.right()), _bottom(bounds.bottom()) {}
+    : _left(bounds.left()), _top(bounds.top()), _right(bounds.right()), _bottom(bounds.bottom()) {
+}
 
 void CurvePathBuilder::moveTo(QPointF p) {
     closePiece();

@@ -23,8 +23,7 @@ class ColumnReducer {
 public:
     // u is the point's position in columns (its painter x divided by the column width); out(x, y) receives
     // every point kept.
-    template <class Out>
-    void add(double u, double x, double y, Out&& out) {
+    template <class Out> void add(double u, double x, double y, Out&& out) {
         if (_open && u >= _lo && u < _lo + 1.0) {
             if (y < _lowY) {
                 _lowX = x;
@@ -51,8 +50,7 @@ public:
     }
 
     // Emits what is left of the current column; the next point starts a new one.
-    template <class Out>
-    void flush(Out&& out) {
+    template <class Out> void flush(Out&& out) {
         if (!_open)
             return;
         _open = false;

@@ -46,7 +46,9 @@ const orvane::PlotGeometry& PlotView::geometry() const {
     return _g;
 }
 
-QDialog* PlotView::parametersPanel() const { return _parametersPanel; }
+QDialog* PlotView::parametersPanel() const {
+    return _parametersPanel;
+}
 
 orvane::Rect PlotView::measure(const QString& text, const QFont& font, double limit) const {
     const QFontMetricsF metrics(font);

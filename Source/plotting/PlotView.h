@@ -20,7 +20,6 @@
 #include <functional>
 #include <memory>
 
-
 class QDialog;
 class QIODevice;
 class QPainter;
@@ -74,10 +73,18 @@ public:
     void dataRectHasChanged() { _g.dataRectHasChanged(); }
 
     // ---- Mapping between data and view coordinates (origin lower-left, y up) ----
-    orvane::Point pixelPointFromDataPoint(const orvane::Point& p) const { return geometry().pixelPointFromDataPoint(p); }
-    orvane::Point dataPointFromPixelPoint(const orvane::Point& p) const { return geometry().dataPointFromPixelPoint(p); }
-    orvane::Rect pixelRectFromDataRect(const orvane::Rect& r) const { return geometry().pixelRectFromDataRect(r); }
-    orvane::Rect dataRectFromPixelRect(const orvane::Rect& r) const { return geometry().dataRectFromPixelRect(r); }
+    orvane::Point pixelPointFromDataPoint(const orvane::Point& p) const {
+        return geometry().pixelPointFromDataPoint(p);
+    }
+    orvane::Point dataPointFromPixelPoint(const orvane::Point& p) const {
+        return geometry().dataPointFromPixelPoint(p);
+    }
+    orvane::Rect pixelRectFromDataRect(const orvane::Rect& r) const {
+        return geometry().pixelRectFromDataRect(r);
+    }
+    orvane::Rect dataRectFromPixelRect(const orvane::Rect& r) const {
+        return geometry().dataRectFromPixelRect(r);
+    }
     // The numeric state: rectangles for the view's current size, ticks and labels as of the last drawing
     // pass.
     const orvane::PlotGeometry& geometry() const;

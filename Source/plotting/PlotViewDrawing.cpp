@@ -20,10 +20,9 @@ namespace keys = orvane::keys;
 namespace {
 
 QColor toQColor(const orvane::Color& c) {
-    return QColor::fromRgbF(static_cast<float>(std::clamp(c.red, 0.0, 1.0)),
-                            static_cast<float>(std::clamp(c.green, 0.0, 1.0)),
-                            static_cast<float>(std::clamp(c.blue, 0.0, 1.0)),
-                            static_cast<float>(std::clamp(c.alpha, 0.0, 1.0)));
+    return QColor::fromRgbF(
+        static_cast<float>(std::clamp(c.red, 0.0, 1.0)), static_cast<float>(std::clamp(c.green, 0.0, 1.0)),
+        static_cast<float>(std::clamp(c.blue, 0.0, 1.0)), static_cast<float>(std::clamp(c.alpha, 0.0, 1.0)));
 }
 
 QPen linePen(const QColor& color) {
@@ -45,7 +44,8 @@ void strokeCurve(QPainter& p, const std::vector<std::vector<QPointF>>& pieces, c
         double length = 0;
         for (const auto& piece : pieces)
             for (std::size_t i = 1; i < piece.size() && length <= lengthBudget; ++i)
-                length += std::abs(piece[i].x() - piece[i - 1].x()) + std::abs(piece[i].y() - piece[i - 1].y());
+                length +=
+                    std::abs(piece[i].x() - piece[i - 1].x()) + std::abs(piece[i].y() - piece[i - 1].y());
         if (length <= lengthBudget)
             pen.setWidthF(1.0 + 1.0 / 1024);
     }
@@ -55,7 +55,8 @@ void strokeCurve(QPainter& p, const std::vector<std::vector<QPointF>>& pieces, c
 }
 
 bool finiteRect(const Rect& r) {
-    return std::isfinite(r.minX()) && std::isfinite(r.minY()) && std::isfinite(r.maxX()) && std::isfinite(r.maxY());
+    return std::isfinite(r.minX()) && std::isfinite(r.minY()) && std::isfinite(r.maxX()) &&
+           std::isfinite(r.maxY());
 }
 
 } // namespace
@@ -65,7 +66,9 @@ QRectF PlotView::toQt(const Rect& r) const {
     return QRectF(r.minX(), height() - r.maxY(), r.width(), r.height());
 }
 
-QPointF PlotView::toQt(const Point& p) const { return QPointF(p.x, height() - p.y); }
+QPointF PlotView::toQt(const Point& p) const {
+    return QPointF(p.x, height() - p.y);
+}
 
 void PlotView::drawPlot(QPainter& painter, Output output, double deviceScale) {
     const double W = width();
@@ -176,7 +179,8 @@ void PlotView::writeHeadings(QPainter& p) const {
     const Rect x = measure(xCaption, _littleFont, 1000.0);
     p.drawText(toQt(PlotGeometry::xCaptionBox(view, x.size)), flags, xCaption);
 
-    // Rotated a quarter turn counter-clockwise: the caption reads upward, the tops of its letters to the left.
+    // Rotated a quarter turn counter-clockwise: the caption reads upward, the tops of its letters to the
+    // left.
     const QString yCaption = yAxisLabel();
     const Rect y = measure(yCaption, _littleFont, 1000.0);
     const Point shift = PlotGeometry::yCaptionTranslation(view, y.size);
@@ -203,13 +207,14 @@ void PlotView::drawCurves(QPainter& p, Output output, double deviceScale, double
         const std::string* kind = orvane::readString(*curve, keys::specialCurve);
         if (!curve->has(keys::specialCurve)) {
             strokeCurve(p, dataCurvePieces(*curve, columnWidth, offset), color, deviceScale, lengthBudget);
-        } else if (kind && (*kind == keys::kindLine || *kind == keys::kindVLine || *kind == keys::kindParabola ||
-                            *kind == keys::kindHollingIIIsocline)) {
+        } else if (kind && (*kind == keys::kindLine || *kind == keys::kindVLine ||
+                            *kind == keys::kindParabola || *kind == keys::kindHollingIIIsocline)) {
             CurvePathBuilder builder(bounds);
             bool first = true;
             for (const Point& pt : _g.specialCurvePath(*curve)) {
-                const QPointF q(std::clamp(pt.x, -PlotGeometry::coordinateLimit, PlotGeometry::coordinateLimit),
-                                std::clamp(pt.y, -PlotGeometry::coordinateLimit, PlotGeometry::coordinateLimit));
+                const QPointF q(
+                    std::clamp(pt.x, -PlotGeometry::coordinateLimit, PlotGeometry::coordinateLimit),
+                    std::clamp(pt.y, -PlotGeometry::coordinateLimit, PlotGeometry::coordinateLimit));
                 const QPointF at = toQt(Point{q.x(), q.y()}) + QPointF(offset, offset);
                 first ? builder.moveTo(at) : builder.lineTo(at);
                 first = false;

@@ -49,7 +49,9 @@ void PlotView::removeCurve(const orvane::DictionaryPtr& curve) {
 // ---------------------------------------------------------------------------------------------------
 // Mouse forwarding: every event of the left button, anywhere in the view, in view coordinates.
 
-Point PlotView::viewPoint(const QPointF& pos) const { return Point{pos.x(), height() - pos.y()}; }
+Point PlotView::viewPoint(const QPointF& pos) const {
+    return Point{pos.x(), height() - pos.y()};
+}
 
 void PlotView::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && _mouseDelegate)
@@ -67,7 +69,9 @@ void PlotView::mouseReleaseEvent(QMouseEvent* event) {
         _mouseDelegate->mouseUpAtPoint(viewPoint(event->position()));
 }
 
-void PlotView::leaveEvent(QEvent*) { updateCursor(QPointF(-1, -1)); }
+void PlotView::leaveEvent(QEvent*) {
+    updateCursor(QPointF(-1, -1));
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Options
@@ -87,9 +91,13 @@ void PlotView::toggleLogLinearYAxis() {
 
 namespace {
 
-QString numberText(double v) { return QString::number(v, 'g', 15); }
+QString numberText(double v) {
+    return QString::number(v, 'g', 15);
+}
 
-double numberOf(const QLineEdit* field) { return orvane::leadingReal(field->text().toStdString()); }
+double numberOf(const QLineEdit* field) {
+    return orvane::leadingReal(field->text().toStdString());
+}
 
 // Intervals of a range for a tick increment: truncated toward zero; an increment of 0 means none.
 int intervalsFor(double span, double increment) {
@@ -159,12 +167,24 @@ QString PlotView::defaultFileName(SaveKind kind) const {
             longTitle = QString::fromStdString(*t);
     QString name;
     switch (kind) {
-    case SaveKind::Parameters: name = QStringLiteral("%1 Parameters.txt").arg(longTitle); break;
-    case SaveKind::Results: name = QStringLiteral("%1 Results.txt").arg(longTitle); break;
-    case SaveKind::TIFF: name = QStringLiteral("%1 Plot.tif").arg(plotTitle()); break;
-    case SaveKind::PDF: name = QStringLiteral("%1 Plot.pdf").arg(plotTitle()); break;
-    case SaveKind::SVG: name = QStringLiteral("%1 Plot.svg").arg(plotTitle()); break;
-    case SaveKind::PNG: name = QStringLiteral("%1 Plot.png").arg(plotTitle()); break;
+    case SaveKind::Parameters:
+        name = QStringLiteral("%1 Parameters.txt").arg(longTitle);
+        break;
+    case SaveKind::Results:
+        name = QStringLiteral("%1 Results.txt").arg(longTitle);
+        break;
+    case SaveKind::TIFF:
+        name = QStringLiteral("%1 Plot.tif").arg(plotTitle());
+        break;
+    case SaveKind::PDF:
+        name = QStringLiteral("%1 Plot.pdf").arg(plotTitle());
+        break;
+    case SaveKind::SVG:
+        name = QStringLiteral("%1 Plot.svg").arg(plotTitle());
+        break;
+    case SaveKind::PNG:
+        name = QStringLiteral("%1 Plot.png").arg(plotTitle());
+        break;
     }
     // A title is not a path: a slash in it would propose a file in another folder.
     name.replace(QLatin1Char('/'), QLatin1Char('-'));
@@ -185,9 +205,13 @@ PlotView::SaveResult PlotView::writeReport(const char* key, const QString& path)
     return {true, {}};
 }
 
-PlotView::SaveResult PlotView::saveParametersAsText(const QString& path) { return writeReport(keys::parametersReport, path); }
+PlotView::SaveResult PlotView::saveParametersAsText(const QString& path) {
+    return writeReport(keys::parametersReport, path);
+}
 
-PlotView::SaveResult PlotView::saveResultsAsText(const QString& path) { return writeReport(keys::resultsReport, path); }
+PlotView::SaveResult PlotView::saveResultsAsText(const QString& path) {
+    return writeReport(keys::resultsReport, path);
+}
 
 QImage PlotView::renderImage(double scale) {
     const int w = std::max(1, static_cast<int>(std::ceil(width() * scale)));
@@ -222,9 +246,13 @@ PlotView::SaveResult PlotView::writeImage(const QString& path, const char* forma
     return {true, {}};
 }
 
-PlotView::SaveResult PlotView::savePlotAsTIFF(const QString& path) { return writeImage(path, "tiff"); }
+PlotView::SaveResult PlotView::savePlotAsTIFF(const QString& path) {
+    return writeImage(path, "tiff");
+}
 
-PlotView::SaveResult PlotView::savePlotAsPNG(const QString& path) { return writeImage(path, "png"); }
+PlotView::SaveResult PlotView::savePlotAsPNG(const QString& path) {
+    return writeImage(path, "png");
+}
 
 namespace {
 
@@ -347,7 +375,8 @@ void PlotView::saveRendered(const QString& type, const QString& defaultName,
 }
 
 void PlotView::saveParametersAsText() {
-    saveRendered(QStringLiteral("txt"), defaultFileName(SaveKind::Parameters), &PlotView::saveParametersAsText);
+    saveRendered(QStringLiteral("txt"), defaultFileName(SaveKind::Parameters),
+                 &PlotView::saveParametersAsText);
 }
 
 void PlotView::saveResultsAsText() {

@@ -5,7 +5,8 @@
 #include <algorithm>
 
 PlotViewPointSelectorTool::PlotViewPointSelectorTool(const QPixmap& cursorPicture)
-    : _selectorCursor(cursorPicture.isNull() ? QCursor(Qt::CrossCursor) : QCursor(cursorPicture, 8, 8)) {}
+    : _selectorCursor(cursorPicture.isNull() ? QCursor(Qt::CrossCursor) : QCursor(cursorPicture, 8, 8)) {
+}
 
 PlotViewPointSelectorTool::~PlotViewPointSelectorTool() {
     if (_plotView && _plotView->mouseDelegate() == this)

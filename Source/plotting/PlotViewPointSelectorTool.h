@@ -20,7 +20,8 @@ class PlotViewPointSelectorTool : public PlotViewMouseDelegate {
 public:
     // The cursor is the picture with its hot spot at (8, 8); without a picture, the crosshair. By default
     // the picture is the application's resource ":/images/targetCursor.png".
-    explicit PlotViewPointSelectorTool(const QPixmap& cursorPicture = QPixmap(QStringLiteral(":/images/targetCursor.png")));
+    explicit PlotViewPointSelectorTool(
+        const QPixmap& cursorPicture = QPixmap(QStringLiteral(":/images/targetCursor.png")));
     ~PlotViewPointSelectorTool() override;
 
     // Connects the tool to the view, as the view's mouse delegate.

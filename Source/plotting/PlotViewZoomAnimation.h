@@ -16,7 +16,8 @@ public:
     static constexpr int framesPerSecond = 30;
 
     PlotViewZoomAnimation(double durationSeconds, QEasingCurve curve, PlotView* plotView,
-                          const orvane::Rect& initialRect, const orvane::Rect& finalRect, QObject* parent = nullptr);
+                          const orvane::Rect& initialRect, const orvane::Rect& finalRect,
+                          QObject* parent = nullptr);
 
     // Sets the view rectangle for the fraction p of the way and redraws; p = 1 lands exactly on the target.
     void setCurrentProgress(double p);

@@ -10,7 +10,8 @@
 using orvane::Point;
 using orvane::Rect;
 
-PlotViewZoomTool::PlotViewZoomTool(QObject* parent) : QObject(parent) {}
+PlotViewZoomTool::PlotViewZoomTool(QObject* parent) : QObject(parent) {
+}
 
 PlotViewZoomTool::~PlotViewZoomTool() {
     if (_plotView && _plotView->mouseDelegate() == this)
@@ -50,7 +51,9 @@ Rect PlotViewZoomTool::rectBetweenPoints(const Point& p, const Point& q) {
     return Rect(std::min(p.x, q.x), std::min(p.y, q.y), std::fabs(p.x - q.x), std::fabs(p.y - q.y));
 }
 
-Rect PlotViewZoomTool::topOfStack() const { return _viewRectStack.empty() ? Rect() : _viewRectStack.back().rect(); }
+Rect PlotViewZoomTool::topOfStack() const {
+    return _viewRectStack.empty() ? Rect() : _viewRectStack.back().rect();
+}
 
 void PlotViewZoomTool::setButtonsEnabled(bool on) {
     if (_unzoomButton)
@@ -79,8 +82,8 @@ void PlotViewZoomTool::graphicallyZoomToRect(const Rect& r) {
             _animation->stop();
             _animation->deleteLater();
         }
-        auto* animation = new PlotViewZoomAnimation(animationSeconds, QEasingCurve::Linear, _plotView, topOfStack(), r,
-                                                    this);
+        auto* animation = new PlotViewZoomAnimation(animationSeconds, QEasingCurve::Linear, _plotView,
+                                                    topOfStack(), r, this);
         _animation = animation;
         connect(animation, &QTimeLine::finished, this, [this, animation] { animationDidEnd(animation); });
         animation->start();
@@ -144,15 +147,25 @@ void PlotViewZoomTool::scaleTop(double sx, double sy) {
     zoomToRect(r);
 }
 
-void PlotViewZoomTool::doubleXAxis() { scaleTop(2.0, 1.0); }
-void PlotViewZoomTool::halfXAxis() { scaleTop(0.5, 1.0); }
-void PlotViewZoomTool::doubleYAxis() { scaleTop(1.0, 2.0); }
-void PlotViewZoomTool::halfYAxis() { scaleTop(1.0, 0.5); }
+void PlotViewZoomTool::doubleXAxis() {
+    scaleTop(2.0, 1.0);
+}
+void PlotViewZoomTool::halfXAxis() {
+    scaleTop(0.5, 1.0);
+}
+void PlotViewZoomTool::doubleYAxis() {
+    scaleTop(1.0, 2.0);
+}
+void PlotViewZoomTool::halfYAxis() {
+    scaleTop(1.0, 0.5);
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Mouse
 
-std::optional<QCursor> PlotViewZoomTool::cursorForPlotView() { return QCursor(Qt::CrossCursor); }
+std::optional<QCursor> PlotViewZoomTool::cursorForPlotView() {
+    return QCursor(Qt::CrossCursor);
+}
 
 void PlotViewZoomTool::mouseDownAtPoint(const Point& p) {
     if (_mouseControlsDisabled)

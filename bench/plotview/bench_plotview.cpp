@@ -47,8 +47,7 @@ DictionaryPtr noisyPlot(int n) {
 }
 
 // Best of a few runs, in milliseconds.
-template <class F>
-double timeOf(F&& f, int runs) {
+template <class F> double timeOf(F&& f, int runs) {
     double best = 1e300;
     for (int r = 0; r < runs; ++r) {
         QElapsedTimer timer;
@@ -85,11 +84,13 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     PlotView view;
     view.resize(viewWidth, viewHeight);
-    std::printf("Huge data curve in a %d x %d view (best of several frames, milliseconds)\n", viewWidth, viewHeight);
+    std::printf("Huge data curve in a %d x %d view (best of several frames, milliseconds)\n", viewWidth,
+                viewHeight);
     std::printf("%10s %14s %14s %8s %12s %12s\n", "points", "plain (ms)", "plot view (ms)", "ratio",
                 "pixels >25%", "mean diff");
-    std::printf("(pixels >25%%: share of the view's pixels where the reduced frame and a frame of every point\n"
-                " differ by more than a quarter in some channel; mean diff: mean difference per pixel, 0-255)\n");
+    std::printf(
+        "(pixels >25%%: share of the view's pixels where the reduced frame and a frame of every point\n"
+        " differ by more than a quarter in some channel; mean diff: mean difference per pixel, 0-255)\n");
     for (int n : {10000, 100000, 1000000}) {
         auto plot = noisyPlot(n);
         view.displayPlot(plot);
@@ -131,8 +132,8 @@ int main(int argc, char** argv) {
             view.drawPlot(p, PlotView::Output::BitmapEveryPoint, 1.0);
         }
         const auto [differing, mean] = difference(frame, full);
-        std::printf("%10d %14.2f %14.2f %8.3f %11.3f%% %12.3f\n", n, plainTime, viewTime, viewTime / plainTime,
-                    differing, mean);
+        std::printf("%10d %14.2f %14.2f %8.3f %11.3f%% %12.3f\n", n, plainTime, viewTime,
+                    viewTime / plainTime, differing, mean);
         if (argc > 1 && n == 1000000) {
             frame.save(QString("%1/reduced.png").arg(argv[1]));
             full.save(QString("%1/every-point.png").arg(argv[1]));

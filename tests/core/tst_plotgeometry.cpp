@@ -16,7 +16,9 @@ Q_DECLARE_METATYPE(orvane::DictionaryPtr)
 
 namespace {
 
-ColumnPtr column(std::initializer_list<double> values) { return makeColumn(Column(values)); }
+ColumnPtr column(std::initializer_list<double> values) {
+    return makeColumn(Column(values));
+}
 
 DictionaryPtr dataCurve(std::initializer_list<double> xs, std::initializer_list<double> ys) {
     return Curve::curveWithX(Value(column(xs)), Value(column(ys)));
@@ -235,9 +237,9 @@ void TestPlotGeometry::linearTicks_data() {
     QTest::addColumn<QStringList>("xLabels");
     QTest::addColumn<QStringList>("yLabels");
 
-    QTest::addRow("0 to 100")
-        << Rect(0, 0, 100, 100) << 10 << QString("0 10 20 30 40 50 60 70 80 90 100").split(' ')
-        << QString("0 10 20 30 40 50 60 70 80 90 100").split(' ');
+    QTest::addRow("0 to 100") << Rect(0, 0, 100, 100) << 10
+                              << QString("0 10 20 30 40 50 60 70 80 90 100").split(' ')
+                              << QString("0 10 20 30 40 50 60 70 80 90 100").split(' ');
     QTest::addRow("0 to 1") << Rect(0, 0, 1, 1) << 10
                             << QString("0.0 0.1 0.2 0.3 0.4 0.5 0.6 0.7 0.8 0.9 1.0").split(' ')
                             << QString("0.0 0.1 0.2 0.3 0.4 0.5 0.6 0.7 0.8 0.9 1.0").split(' ');

@@ -10,8 +10,8 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QPainter>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -35,7 +35,9 @@ DictionaryPtr plotRecord(const char* title, const char* x, const char* y, int xT
     return p;
 }
 
-void add(const DictionaryPtr& plot, const DictionaryPtr& curve) { plot->get(keys::curves).list()->push_back(Value(curve)); }
+void add(const DictionaryPtr& plot, const DictionaryPtr& curve) {
+    plot->get(keys::curves).list()->push_back(Value(curve));
+}
 
 DictionaryPtr logistic(double r, double K, double n0, int steps, Color c) {
     auto t = makeColumn(), n = makeColumn();
@@ -189,8 +191,8 @@ int main(int argc, char** argv) {
 
     // Wide labels in a small view: negative values above 1000 and long integers.
     auto wide = plotRecord("Deviation from the Mean", "Generation", "Difference", 10, 10);
-    add(wide, Curve::curveWithX(Value(makeColumn({-150000, 0, 150000})), Value(makeColumn({-100900, -100000, -100500})),
-                                Color{0, 0.5, 0, 1}));
+    add(wide, Curve::curveWithX(Value(makeColumn({-150000, 0, 150000})),
+                                Value(makeColumn({-100900, -100000, -100500})), Color{0, 0.5, 0, 1}));
     view.resize(320, 240);
     view.displayPlot(wide);
     save(view, folder, "10-wide-labels-small-view");

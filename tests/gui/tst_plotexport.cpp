@@ -32,7 +32,8 @@ DictionaryPtr populationPlot() {
     plot->set(keys::parametersReport, "Growth:\n\nr: 0.500\n");
     plot->set(keys::resultsReport, "Reached K after 12 time intervals\n");
     auto curves = makeList();
-    curves->push_back(Value(Curve::curveWithX(Value(makeColumn({0, 10, 20})), Value(makeColumn({2, 60, 100})))));
+    curves->push_back(
+        Value(Curve::curveWithX(Value(makeColumn({0, 10, 20})), Value(makeColumn({2, 60, 100})))));
     plot->set(keys::curves, curves);
     return plot;
 }
@@ -99,7 +100,8 @@ void TestPlotExport::cleanup() {
 
 void TestPlotExport::defaultNames() {
     Saving s;
-    QCOMPARE(s.view.defaultFileName(PlotView::SaveKind::Parameters), QString("Population v Time Parameters.txt"));
+    QCOMPARE(s.view.defaultFileName(PlotView::SaveKind::Parameters),
+             QString("Population v Time Parameters.txt"));
     QCOMPARE(s.view.defaultFileName(PlotView::SaveKind::Results), QString("Population v Time Results.txt"));
     QCOMPARE(s.view.defaultFileName(PlotView::SaveKind::TIFF), QString("Population v Time Plot.tif"));
     QCOMPARE(s.view.defaultFileName(PlotView::SaveKind::PDF), QString("Population v Time Plot.pdf"));
@@ -112,7 +114,8 @@ void TestPlotExport::defaultNames() {
     s.view.parametersPanel()->findChild<QLineEdit*>("plotTitleTextField")->setText("N/K v Time");
     s.view.parametersPanel()->findChild<QPushButton*>("okButton")->click();
     QCOMPARE(s.view.defaultFileName(PlotView::SaveKind::TIFF), QString("N-K v Time Plot.tif"));
-    QCOMPARE(s.view.defaultFileName(PlotView::SaveKind::Parameters), QString("Population v Time Parameters.txt"));
+    QCOMPARE(s.view.defaultFileName(PlotView::SaveKind::Parameters),
+             QString("Population v Time Parameters.txt"));
 }
 
 void TestPlotExport::savePanelProposesTheNames() {

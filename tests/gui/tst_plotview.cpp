@@ -19,9 +19,12 @@
 namespace orvane {
 // Readable failures for QCOMPARE.
 char* toString(const Rect& r) {
-    return QTest::toString(QString("(%1, %2, %3, %4)").arg(r.minX()).arg(r.minY()).arg(r.width()).arg(r.height()));
+    return QTest::toString(
+        QString("(%1, %2, %3, %4)").arg(r.minX()).arg(r.minY()).arg(r.width()).arg(r.height()));
 }
-char* toString(const Point& p) { return QTest::toString(QString("(%1, %2)").arg(p.x).arg(p.y)); }
+char* toString(const Point& p) {
+    return QTest::toString(QString("(%1, %2)").arg(p.x).arg(p.y));
+}
 } // namespace orvane
 
 using namespace orvane;
@@ -50,11 +53,19 @@ DictionaryPtr limitedPlot(int ticks = 0) {
     return p;
 }
 
-void add(const DictionaryPtr& plot, const DictionaryPtr& curve) { plot->get(keys::curves).list()->push_back(Value(curve)); }
+void add(const DictionaryPtr& plot, const DictionaryPtr& curve) {
+    plot->get(keys::curves).list()->push_back(Value(curve));
+}
 
-bool isWhite(QRgb c) { return qRed(c) > 250 && qGreen(c) > 250 && qBlue(c) > 250; }
-bool isBlack(QRgb c) { return qRed(c) < 5 && qGreen(c) < 5 && qBlue(c) < 5; }
-bool isReddish(QRgb c) { return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60; }
+bool isWhite(QRgb c) {
+    return qRed(c) > 250 && qGreen(c) > 250 && qBlue(c) > 250;
+}
+bool isBlack(QRgb c) {
+    return qRed(c) < 5 && qGreen(c) < 5 && qBlue(c) < 5;
+}
+bool isReddish(QRgb c) {
+    return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
+}
 
 // Pixel positions are given in Qt's coordinates (y down) of a 400 × 300 view.
 struct View400x300 {
@@ -187,7 +198,7 @@ void TestPlotView::passWithoutTicksInRange() {
 void TestPlotView::specialCurvesSpanTheVisibleRange() {
     View400x300 f;
     auto plot = limitedPlot();
-    add(plot, Curve::lineWithSlope(0, 5, Color{1, 0, 0, 1}));     // y = 5
+    add(plot, Curve::lineWithSlope(0, 5, Color{1, 0, 0, 1}));       // y = 5
     add(plot, Curve::vLineWithX(3, Color{1, 0, 0, 1}, "vertical")); // x = 3
     f.view.displayPlot(plot);
     f.view.setViewRect(Rect(2, 0, 3, 10)); // zoomed: x from 2 to 5
@@ -257,7 +268,8 @@ void TestPlotView::colourDelegateOverridesCurves() {
 void TestPlotView::logarithmicAxisDrawsValuesAtOrBelowZeroOffTheBottom() {
     View400x300 f;
     auto plot = plotRecord(0, 0);
-    add(plot, Curve::curveWithX(Value(makeColumn({0, 5, 10})), Value(makeColumn({100, 0, 100})), Color{1, 0, 0, 1}));
+    add(plot, Curve::curveWithX(Value(makeColumn({0, 5, 10})), Value(makeColumn({100, 0, 100})),
+                                Color{1, 0, 0, 1}));
     f.view.displayPlot(plot);
     f.view.toggleLogLinearYAxis();
     const QImage img = f.render();
@@ -289,11 +301,11 @@ void TestPlotView::reducerKeepsExtremesAndCrossings() {
 void TestPlotView::builderCutsAwayWhatCannotBeSeen() {
     CurvePathBuilder builder(QRectF(0, 0, 10, 10));
     builder.moveTo({-1e38, 5});
-    builder.lineTo({1e38, 5});                               // crosses: cut at both edges
-    builder.lineTo({20, 20});                                // outside
-    builder.lineTo({5, 5});                                  // enters
+    builder.lineTo({1e38, 5}); // crosses: cut at both edges
+    builder.lineTo({20, 20});  // outside
+    builder.lineTo({5, 5});    // enters
     builder.lineTo({6, 6});
-    builder.lineTo({std::nan(""), 0});                       // breaks the line
+    builder.lineTo({std::nan(""), 0}); // breaks the line
     builder.lineTo({7, 7});
     builder.lineTo({8, 7});
     const auto& pieces = builder.finish();
@@ -332,9 +344,16 @@ void TestPlotView::hugeCurveLooksTheSameReduced() {
         const auto r = inkExtent(reduced, x, 31, 268);
         const auto e = inkExtent(full, x, 31, 268);
         const QString where = QString("column %1: reduced %2-%3, every point %4-%5, points %6-%7")
-                                  .arg(x).arg(r.first).arg(r.second).arg(e.first).arg(e.second).arg(low[x]).arg(high[x]);
+                                  .arg(x)
+                                  .arg(r.first)
+                                  .arg(r.second)
+                                  .arg(e.first)
+                                  .arg(e.second)
+                                  .arg(low[x])
+                                  .arg(high[x]);
         // Every column shows the whole range of its own points...
-        QVERIFY2(r.first <= std::max(31.0, std::floor(low[x]) + 1) && r.second >= std::min(268.0, std::floor(high[x]) - 1),
+        QVERIFY2(r.first <= std::max(31.0, std::floor(low[x]) + 1) &&
+                     r.second >= std::min(268.0, std::floor(high[x]) - 1),
                  qPrintable(where));
         // ...and nothing that drawing every point would not show. (Drawn point by point, the strokes of a
         // neighbouring column reach a little further into this one.)
@@ -371,9 +390,13 @@ void TestPlotView::cursorOverThePlottingArea() {
 
 namespace {
 
-QLineEdit* field(PlotView& view, const char* name) { return view.parametersPanel()->findChild<QLineEdit*>(name); }
+QLineEdit* field(PlotView& view, const char* name) {
+    return view.parametersPanel()->findChild<QLineEdit*>(name);
+}
 
-void click(PlotView& view, const char* button) { view.parametersPanel()->findChild<QPushButton*>(button)->click(); }
+void click(PlotView& view, const char* button) {
+    view.parametersPanel()->findChild<QPushButton*>(button)->click();
+}
 
 DictionaryPtr hundredByFifty() {
     auto plot = plotRecord(10, 10);
@@ -393,8 +416,8 @@ void TestPlotView::panelShowsAndSetsTheParameters() {
     QCOMPARE(panel->windowModality(), Qt::WindowModal);
     QCOMPARE(field(f.view, "plotTitleTextField")->text(), QString("Population v Time"));
     QStringList shown;
-    for (const char* name : {"minimumXTextField", "maximumXTextField", "xTicIncrementTextField", "minimumYTextField",
-                             "maximumYTextField", "yTicIncrementTextField"})
+    for (const char* name : {"minimumXTextField", "maximumXTextField", "xTicIncrementTextField",
+                             "minimumYTextField", "maximumYTextField", "yTicIncrementTextField"})
         shown << field(f.view, name)->text();
     QCOMPARE(shown, QStringList({"0", "100", "10", "0", "50", "5"}));
 

@@ -12,9 +12,12 @@
 namespace orvane {
 // Readable failures for QCOMPARE.
 char* toString(const Rect& r) {
-    return QTest::toString(QString("(%1, %2, %3, %4)").arg(r.minX()).arg(r.minY()).arg(r.width()).arg(r.height()));
+    return QTest::toString(
+        QString("(%1, %2, %3, %4)").arg(r.minX()).arg(r.minY()).arg(r.width()).arg(r.height()));
 }
-char* toString(const Point& p) { return QTest::toString(QString("(%1, %2)").arg(p.x).arg(p.y)); }
+char* toString(const Point& p) {
+    return QTest::toString(QString("(%1, %2)").arg(p.x).arg(p.y));
+}
 } // namespace orvane
 
 using namespace orvane;
@@ -68,7 +71,9 @@ struct Zooming {
     }
 };
 
-Point viewPointOf(double x, double y) { return {50 + 3 * x, 30 + 4.8 * y}; }
+Point viewPointOf(double x, double y) {
+    return {50 + 3 * x, 30 + 4.8 * y};
+}
 
 } // namespace
 
