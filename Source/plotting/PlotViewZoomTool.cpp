@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 
 #include <cmath>
+#include <utility>
 
 using orvane::Point;
 using orvane::Rect;
@@ -78,9 +79,9 @@ void PlotViewZoomTool::graphicallyZoomToRect(const Rect& r) {
         _mouseControlsDisabled = true;
         _plotView->setTicksEnabled(false);
         // A new animation replaces a running one; it starts from the top of the stack.
-        if (_animation) {
-            _animation->stop();
-            _animation->deleteLater();
+        if (PlotViewZoomAnimation* old = std::exchange(_animation, nullptr)) {
+            old->stop();
+            old->deleteLater();
         }
         auto* animation = new PlotViewZoomAnimation(animationSeconds, QEasingCurve::Linear, _plotView,
                                                     topOfStack(), r, this);
@@ -97,11 +98,11 @@ void PlotViewZoomTool::graphicallyZoomToRect(const Rect& r) {
 }
 
 void PlotViewZoomTool::stopAnimation() {
-    if (!_animation)
+    PlotViewZoomAnimation* old = std::exchange(_animation, nullptr);
+    if (!old)
         return;
-    _animation->stop();
-    _animation->deleteLater();
-    _animation = nullptr;
+    old->stop();
+    old->deleteLater();
     _mouseControlsDisabled = false;
     if (_plotView)
         _plotView->setTicksEnabled(true);

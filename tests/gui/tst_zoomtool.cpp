@@ -240,6 +240,8 @@ void TestZoomTool::buttonDuringAnAnimationEndsAtItsTarget() {
     z.tool.zoomToRect(Rect(10, 10, 20, 20));
     z.tool.doubleXAxis(); // accepted while the first animation runs, and replaces it
     QVERIFY(z.tool.isAnimating());
+    QVERIFY(!z.view.ticksEnabled());
+    QVERIFY(z.tool.mouseControlsDisabled());
     QTRY_VERIFY_WITH_TIMEOUT(!z.tool.isAnimating(), 2000);
     QCOMPARE(z.view.viewRect(), Rect(10, 10, 40, 20));
     QVERIFY(z.view.ticksEnabled());
