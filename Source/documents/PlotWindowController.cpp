@@ -5,6 +5,7 @@
 #include "Alerts.h"
 #include "PlotCodeParser.h"
 #include "PlotView.h"
+#include "PlotViewZoomTool.h"
 #include "Resources.h"
 #include "RecordKeys.h"
 #include "ui_Plot.h"
@@ -60,6 +61,16 @@ PlotWindowController::PlotWindowController(QWidget* parent) : QMainWindow(parent
     connect(ui->savePlotAsPDFMenuItem, &QAction::triggered, view, qOverload<>(&PlotView::savePlotAsPDF));
     connect(ui->savePlotAsSVGMenuItem, &QAction::triggered, view, qOverload<>(&PlotView::savePlotAsSVG));
     connect(ui->savePlotAsPNGMenuItem, &QAction::triggered, view, qOverload<>(&PlotView::savePlotAsPNG));
+
+    // The zoom tool drives the view: drags zoom in, the buttons step back, reset or scale an axis.
+    _zoomTool = new PlotViewZoomTool(this);
+    _zoomTool->setPlotView(view);
+    _zoomTool->setZoomOutButton(ui->zoomOutButton);
+    _zoomTool->setUnzoomButton(ui->zoomAllTheWayOutButton);
+    connect(ui->twoXButton, &QToolButton::clicked, _zoomTool, &PlotViewZoomTool::doubleXAxis);
+    connect(ui->halfXButton, &QToolButton::clicked, _zoomTool, &PlotViewZoomTool::halfXAxis);
+    connect(ui->twoYButton, &QToolButton::clicked, _zoomTool, &PlotViewZoomTool::doubleYAxis);
+    connect(ui->halfYButton, &QToolButton::clicked, _zoomTool, &PlotViewZoomTool::halfYAxis);
 
     // The accumulator arrives later; its button is there, disabled.
     ui->addToAccumulatorButton->setEnabled(false);

@@ -13,6 +13,7 @@
 #include <functional>
 
 class PlotView;
+class PlotViewZoomTool;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -44,6 +45,7 @@ public:
     void selectPlotAtIndex(int index);
 
     PlotView* plotView() const;
+    PlotViewZoomTool* zoomTool() const { return _zoomTool; }
     // The view that shows the selected plot: the plot view, a custom view, or none.
     QWidget* shownView() const { return _shownView; }
     QComboBox* plotsPopUpButton() const;
@@ -81,4 +83,5 @@ private:
     orvane::DictionaryPtr _selectedCurve;
     QPointer<QWidget> _shownView;
     QHash<QString, QWidget*> _customViews;
+    PlotViewZoomTool* _zoomTool = nullptr;
 };

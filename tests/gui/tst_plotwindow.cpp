@@ -1,11 +1,13 @@
 // The results window: the plot menu's position across recalculations, custom-view plots, reports.
 #include "Alerts.h"
 #include "PlotView.h"
+#include "PlotViewZoomTool.h"
 #include "PlotWindowController.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 QString plots(int n, int customAt = -1)
@@ -48,6 +50,34 @@ private slots:
         for (QWidget* tool : w.plotTools())
             if (tool->objectName() != "addToAccumulatorButton")
                 QCOMPARE(tool->isEnabled(), expected >= 0);
+    }
+
+    // The window's zoom buttons reach the zoom tool, which moves the view's visible range.
+    void theZoomButtonsMoveTheVisibleRange()
+    {
+        PlotWindowController w;
+        w.resize(640, 480);
+        w.show();
+        w.zoomTool()->setAnimateZooming(false);
+        w.setPlotCode({"", "", "plots: LIST\nDICTIONARY\nshort-title: P\nx-min: INT 0\nx-max: INT 10\n"
+                                "y-min: INT 0\ny-max: INT 4\nEND DICTIONARY\nEND LIST\n"});
+        const orvane::Rect all = w.plotView()->viewRect();
+        QCOMPARE(all, orvane::Rect(0, 0, 10, 4));
+        auto* zoomOut = w.findChild<QToolButton*>("zoomOutButton");
+        auto* showAll = w.findChild<QToolButton*>("zoomAllTheWayOutButton");
+        QVERIFY(!zoomOut->isEnabled());
+
+        w.findChild<QToolButton*>("halfXButton")->click();
+        QCOMPARE(w.plotView()->viewRect().width(), 5.0);
+        w.findChild<QToolButton*>("twoYButton")->click();
+        QCOMPARE(w.plotView()->viewRect().height(), 8.0);
+        QVERIFY(zoomOut->isEnabled());
+        zoomOut->click();
+        QCOMPARE(w.plotView()->viewRect().width(), 5.0);
+        QCOMPARE(w.plotView()->viewRect().height(), 4.0);
+        w.findChild<QToolButton*>("twoXButton")->click();
+        showAll->click();
+        QCOMPARE(w.plotView()->viewRect(), all);
     }
 
     void aCustomViewPlot()
