@@ -24,7 +24,7 @@ QList<DocumentKind> makeBuiltInKinds()
         kind("Growth", "PopGrowthDocument", "growth", "growth", "Population Growth",
              "Exponential and logistic growth, with time lags and a changing environment.", "kind-growth.svg", 1),
         kind("PredatorPrey", "PredatorPreyDocument", "predprey", "predatorprey", "Predator and Prey",
-             "Four models of a predator and its prey, deterministic or stochastic.", "kind-predprey.svg", 2),
+             "A predator and its prey: Lotka\u2013Volterra, Leslie and two Holling models.", "kind-predprey.svg", 2),
         kind("Orvane Genetics", "PopGenDocument", "popgen", "genetics", "Population Genetics",
              "One gene with two alleles under selection and random drift.", "kind-genetics.svg", 3),
         kind("LifeTable", "LifeTableDocument", "lifetable", "lifetable", "Life Table",

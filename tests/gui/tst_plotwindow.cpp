@@ -80,6 +80,17 @@ private slots:
         QCOMPARE(w.plotView()->viewRect(), all);
     }
 
+    // At its smallest the window still has room for every tool: none is drawn over another.
+    void theToolsFitTheSmallestWindow()
+    {
+        PlotWindowController w;
+        w.setPlotCode({"", "", plots(2)});
+        auto* toolBar = w.findChild<QWidget*>("toolBar");
+        QVERIFY(toolBar);
+        QVERIFY2(toolBar->minimumSizeHint().width() <= w.minimumWidth(),
+                 qPrintable(QString::number(toolBar->minimumSizeHint().width())));
+    }
+
     void aCustomViewPlot()
     {
         PlotWindowController w;
