@@ -369,7 +369,8 @@ QWidget* OrvaneDocument::documentWindow() const
 
 bool OrvaneDocument::ownsWindow(const QWidget* window) const
 {
-    return window && (window == _parametersWindow || window == _plotWindowController);
+    return window && (window == _parametersWindow || window == _plotWindowController ||
+                      _ownedWindows.contains(const_cast<QWidget*>(window)));
 }
 
 void OrvaneDocument::updateWindowTitles()

@@ -92,9 +92,10 @@ public:
     void makeWindowControllers() override;
     void showWindows() override;
     QWidget* documentWindow() const override;
-    // Whether the window is one of this document's, so that its menu commands act on this document. A
-    // document with windows of its own (a trials table) adds them.
-    virtual bool ownsWindow(const QWidget* window) const;
+    // Whether the window is one of this document's, so that its menu commands act on this document.
+    bool ownsWindow(const QWidget* window) const;
+    // A further window of the document's own (a trials table): the menus act on the document there too.
+    void addOwnedWindow(QWidget* window) { _ownedWindows.append(window); }
     QMainWindow* parametersWindow() const { return _parametersWindow; }
     PlotWindowController* plotWindowController() const { return _plotWindowController; }
     QAbstractButton* calculateButton() const { return _calculateButton; }
@@ -145,6 +146,7 @@ private:
     QPointer<PlotWindowController> _plotWindowController;
     QPointer<QAbstractButton> _calculateButton;
     QPointer<QWidget> _progressIndicator;
+    QList<QPointer<QWidget>> _ownedWindows;
     bool _hasPlotData = false;
     bool _calculationInProgress = false;
 };

@@ -146,6 +146,7 @@ void PopGenDocument::setupParametersWindow(QWidget* content)
 
     // The trials window is a window of its own, not a child of the parameters window.
     _multipleTrialsWindow = ui->multipleTrialsWindow;
+    addOwnedWindow(_multipleTrialsWindow);
     _multipleTrialsWindow->setParent(nullptr, Qt::Window);
     _multipleTrialsWindow->setAttribute(Qt::WA_DeleteOnClose, false);
     _multipleTrialsWindow->installEventFilter(this);
@@ -482,7 +483,3 @@ void PopGenDocument::close()
     OrvaneDocument::close();
 }
 
-bool PopGenDocument::ownsWindow(const QWidget* window) const
-{
-    return OrvaneDocument::ownsWindow(window) || (window && window == _multipleTrialsWindow);
-}

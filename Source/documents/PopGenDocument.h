@@ -53,7 +53,6 @@ public:
     QList<ExportFile> batchExports() override;
 
     void close() override;
-    bool ownsWindow(const QWidget* window) const override;
 
     // --- The parameters window ----------------------------------------------------------------------
     // The check boxes' actions: the dependent labels grey out and their fields are disabled with the box off.

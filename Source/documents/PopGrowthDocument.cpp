@@ -168,6 +168,7 @@ void PopGrowthDocument::setupParametersWindow(QWidget* content)
 
     // The trials window is a window of its own, not a child of the parameters window.
     _multipleTrialsWindow = ui->multipleTrialsWindow;
+    addOwnedWindow(_multipleTrialsWindow);
     _multipleTrialsWindow->setParent(nullptr, Qt::Window);
     _multipleTrialsWindow->setAttribute(Qt::WA_DeleteOnClose, false);
     // Wide enough for the six columns with two noisy values.

@@ -360,6 +360,7 @@ private slots:
         QTableView* table = d->multipleTrialsResultsTable();
         QCOMPARE(table->model()->rowCount(), 5);
         QVERIFY(d->multipleTrialsWindow()->isVisible());
+        QVERIFY(d->ownsWindow(d->multipleTrialsWindow())); // the menus' Save and Print act here too
         QCOMPARE(d->multipleTrialsWindow()->windowTitle(), QString("my_run #2 Data"));
         const QString outcome = cell(*d, 4, 6);
         const int lastGeneration = cell(*d, 4, 5).toInt();

@@ -494,6 +494,7 @@ private slots:
             QCOMPARE(d->multipleTrialsResultsTable()->model()->rowCount(), 3 * run);
         }
         QVERIFY(d->multipleTrialsWindow()->isVisible());
+        QVERIFY(d->ownsWindow(d->multipleTrialsWindow())); // the menus' Save and Print act here too
         QCOMPARE(d->multipleTrialsWindow()->windowTitle(), QString("Untitled Data"));
         QCOMPARE(cell(*d, 0, 0), QString("10"));
         QCOMPARE(cell(*d, 0, 1), QString("0.050±0.100 (Uniformly distributed)"));
