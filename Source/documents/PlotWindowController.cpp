@@ -11,6 +11,8 @@
 #include "ui_Plot.h"
 
 #include <QDir>
+
+#include <algorithm>
 #include <QFileDialog>
 #include <QMenu>
 #include <QToolButton>
@@ -154,7 +156,19 @@ void PlotWindowController::setPlots(const orvane::ListPtr& plots)
         if (!_plots.isEmpty())
             ui->plotsPopUpButton->setCurrentIndex(remembered >= 0 && remembered < _plots.size() ? remembered : 0);
     }
+    fitPlotMenuToTitles();
     synchronizeWindow();
+}
+
+// The plot menu grows with the window up to the width of its longest title, and shrinks below that
+// when the window is narrow, so the tools never overlap it.
+void PlotWindowController::fitPlotMenuToTitles()
+{
+    QComboBox* menu = ui->plotsPopUpButton;
+    menu->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    const int full = menu->sizeHint().width();
+    menu->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    menu->setMaximumWidth(std::max(full, menu->minimumSizeHint().width()));
 }
 
 void PlotWindowController::selectPlot()

@@ -73,6 +73,7 @@ public:
 
 private:
     void synchronizeWindow();
+    void fitPlotMenuToTitles();
     void saveString(const QString& text, const QString& defaultName, const QString& report);
     QWidget* customView(const QString& name);
 
