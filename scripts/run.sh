@@ -9,12 +9,10 @@ if [ -x "$bin/Orvane" ]; then
     if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
         exec "$bin/Orvane" "$@"
     fi
+    # Every experiment this version offers (Orvane --batch --help lists them).
     echo "No display found: running the batch mode on every experiment's defaults into ./orvane-output/"
-    exec "$bin/Orvane" --batch --output orvane-output \
-        --new growth --new predatorprey --new genetics --new lifetable --new competition
+    exec "$bin/Orvane" --batch --output orvane-output --new growth --new genetics
 fi
 
-# Until the application is built, show one engine calculation: ten generations of selection.
-echo "Example: Evaluator 2 10 100 0.2 1 1 0.5 1 0 0 0.0001 7"
-"$bin/Evaluator" 2 10 100 0.2 1 1 0.5 1 0 0 0.0001 7 | head -n 16
-echo
+echo "error: $bin/Orvane was not built" >&2
+exit 1

@@ -168,8 +168,11 @@ public:
 QString BatchRunner::usage()
 {
     QStringList kinds;
+    QStringList later;
     for (const DocumentKind& k : DocumentKinds::all())
-        kinds << k.batchName;
+        (k.isAvailable() ? kinds : later) << k.batchName;
+    if (!later.isEmpty())
+        kinds << QStringLiteral("(not in this version: %1)").arg(later.join(", "));
     return QStringLiteral(
                "Usage: Orvane --batch [--output DIR] [--format LIST] [--size WxH] [--set NAME=VALUE]...\n"
                "                      [--setting KEY=VALUE]... (FILE | --new KIND)...\n"
@@ -183,18 +186,24 @@ QString BatchRunner::usage()
                "  --format LIST        comma-separated, from pdf, png, svg, tif (default pdf,png)\n"
                "  --size WxH           the plot's size in view units (default 640x480)\n"
                "  --set NAME=VALUE     set a parameter in every document that has it\n"
-               "  --setting KEY=VALUE  use this value of a setting for this run only; the keys are\n"
+               "  --setting KEY=VALUE  use this value of a setting for this run only; KEY is one of\n"
                "                       %1\n"
                "  --new KIND           a new document with its defaults; KIND is one of\n"
                "                       %2\n"
                "  FILE                 an Orvane document; its kind follows its extension\n"
                "\n"
                "Exit status: 0 when everything was written, 1 after failures, 2 for wrong options.\n")
-        .arg(UserSettings::keys().join(", "), kinds.join(", "));
+        .arg(UserSettings::keys().join(QStringLiteral(",\n                       ")),
+             kinds.join(QStringLiteral(", ")));
 }
 
 int BatchRunner::run(const QStringList& args, QTextStream& out, QTextStream& err)
 {
+    if (args.size() == 1 && (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h"))) {
+        out << usage();
+        out.flush();
+        return 0;
+    }
     Options options;
     QString error;
     if (!parse(args, &options, &error)) {

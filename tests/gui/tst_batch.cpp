@@ -75,6 +75,14 @@ private slots:
         QVERIFY(r.out.isEmpty());
     }
 
+    void helpGoesToStandardOutput()
+    {
+        const Run r = batch({"--help"});
+        QCOMPARE(r.status, 0);
+        QVERIFY(r.out.startsWith("Usage: Orvane --batch"));
+        QVERIFY(r.err.isEmpty());
+    }
+
     void aSetNameNoDocumentHas()
     {
         QTemporaryDir dir;
