@@ -1,68 +1,30 @@
 #include "PopGenParameters.h"
 
 #include "Format.h"
+#include "RecordBytes.h"
+#include "RecordFields.h"
 
-#include <bit>
-#include <charconv>
-#include <cmath>
-#include <cstring>
 #include <ctime>
 
 namespace orvane {
 
 namespace {
 
-// Explicit little-endian byte order, so the image is the same whatever the host.
-class Writer {
-public:
-    explicit Writer(PopGenParameters::Bytes& out) : _out(out) {}
-    void int32(std::size_t at, std::int32_t v) { unsigned64(at, static_cast<std::uint32_t>(v), 4); }
-    void real(std::size_t at, double v) { unsigned64(at, std::bit_cast<std::uint64_t>(v), 8); }
-
-private:
-    void unsigned64(std::size_t at, std::uint64_t v, std::size_t size) {
-        for (std::size_t i = 0; i < size; ++i)
-            _out[at + i] = static_cast<unsigned char>(v >> (8 * i));
-    }
-    PopGenParameters::Bytes& _out;
-};
-
-class Reader {
-public:
-    explicit Reader(std::string_view in) : _in(in) {}
-    std::int32_t int32(std::size_t at) const { return static_cast<std::int32_t>(static_cast<std::uint32_t>(unsigned64(at, 4))); }
-    double real(std::size_t at) const { return std::bit_cast<double>(unsigned64(at, 8)); }
-
-private:
-    std::uint64_t unsigned64(std::size_t at, std::size_t size) const {
-        std::uint64_t v = 0;
-        for (std::size_t i = 0; i < size; ++i)
-            v |= static_cast<std::uint64_t>(static_cast<unsigned char>(_in[at + i])) << (8 * i);
-        return v;
-    }
-    std::string_view _in;
-};
-
 const char* yesNo(std::int32_t flag) { return flag != 0 ? "Yes" : "No"; }
 
-enum class FieldKind { Integer, Flag, Real };
-struct Field {
-    const char* name;
-    FieldKind kind;
-    std::int32_t PopGenParameters::*integer;
-    double PopGenParameters::*real;
-};
+using Field = RecordField<PopGenParameters>;
+using P = PopGenParameters;
 constexpr Field kFields[] = {
-    {"generations", FieldKind::Integer, &PopGenParameters::generations, nullptr},
-    {"populationSize", FieldKind::Integer, &PopGenParameters::populationSize, nullptr},
-    {"alleleAFrequency", FieldKind::Real, nullptr, &PopGenParameters::alleleAFrequency},
-    {"genotypeAAFitness", FieldKind::Real, nullptr, &PopGenParameters::genotypeAAFitness},
-    {"genotypeAaFitness", FieldKind::Real, nullptr, &PopGenParameters::genotypeAaFitness},
-    {"genotypeaaFitness", FieldKind::Real, nullptr, &PopGenParameters::genotypeaaFitness},
-    {"numberOfTrials", FieldKind::Integer, &PopGenParameters::numberOfTrials, nullptr},
-    {"simulateGeneticSelection", FieldKind::Flag, &PopGenParameters::simulateGeneticSelection, nullptr},
-    {"drift", FieldKind::Flag, &PopGenParameters::drift, nullptr},
-    {"randomSeed", FieldKind::Integer, &PopGenParameters::randomSeed, nullptr},
+    Field::wholeNumber("generations", &P::generations),
+    Field::wholeNumber("populationSize", &P::populationSize),
+    Field::number("alleleAFrequency", &P::alleleAFrequency),
+    Field::number("genotypeAAFitness", &P::genotypeAAFitness),
+    Field::number("genotypeAaFitness", &P::genotypeAaFitness),
+    Field::number("genotypeaaFitness", &P::genotypeaaFitness),
+    Field::wholeNumber("numberOfTrials", &P::numberOfTrials),
+    Field::flag("simulateGeneticSelection", &P::simulateGeneticSelection),
+    Field::flag("drift", &P::drift),
+    Field::wholeNumber("randomSeed", &P::randomSeed),
 };
 
 } // namespace
@@ -80,7 +42,7 @@ std::optional<PopGenParameters> PopGenParameters::fromBytes(std::string_view byt
                             kByteSize);
         return std::nullopt;
     }
-    const Reader r(bytes);
+    const RecordBytesReader r(bytes);
     PopGenParameters p;
     p.generations = r.int32(0);
     p.populationSize = r.int32(4);
@@ -94,13 +56,13 @@ std::optional<PopGenParameters> PopGenParameters::fromBytes(std::string_view byt
     p.drift = r.int32(52);
     p.epsilon = r.real(56);
     p.randomSeed = r.int32(64);
-    std::memcpy(p.padding.data(), bytes.data() + 68, p.padding.size());
+    r.copy(68, p.padding);
     return p;
 }
 
 PopGenParameters::Bytes PopGenParameters::toBytes() const {
     Bytes out{};
-    Writer w(out);
+    RecordBytesWriter w(out);
     w.int32(0, generations);
     w.int32(4, populationSize);
     w.real(8, alleleAFrequency);
@@ -113,7 +75,7 @@ PopGenParameters::Bytes PopGenParameters::toBytes() const {
     w.int32(52, drift);
     w.real(56, epsilon);
     w.int32(64, randomSeed);
-    std::memcpy(out.data() + 68, padding.data(), padding.size());
+    w.copy(68, padding);
     return out;
 }
 
@@ -173,47 +135,12 @@ DictionaryPtr PopGenParameters::parametersDictionary() const {
 }
 
 const std::vector<std::string>& PopGenParameters::fieldNames() {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> n;
-        for (const Field& f : kFields)
-            n.emplace_back(f.name);
-        return n;
-    }();
+    static const std::vector<std::string> names = recordFieldNames<PopGenParameters>(kFields);
     return names;
 }
 
 bool PopGenParameters::setField(std::string_view name, std::string_view text, std::string* error) {
-    const auto fail = [&](const char* what) {
-        if (error)
-            *error = format("%.*s needs %s, not \"%.*s\".", static_cast<int>(name.size()), name.data(), what,
-                            static_cast<int>(text.size()), text.data());
-        return false;
-    };
-    const char* first = text.data();
-    const char* last = text.data() + text.size();
-    for (const Field& f : kFields) {
-        if (name != f.name)
-            continue;
-        if (f.kind == FieldKind::Real) {
-            double v = 0.0;
-            const auto [ptr, ec] = std::from_chars(first, last, v);
-            if (text.empty() || ec != std::errc() || ptr != last || !std::isfinite(v))
-                return fail("a number");
-            this->*f.real = v;
-            return true;
-        }
-        std::int32_t v = 0;
-        const auto [ptr, ec] = std::from_chars(first, last, v);
-        if (text.empty() || ec != std::errc() || ptr != last)
-            return fail(f.kind == FieldKind::Flag ? "0 or 1" : "a whole number");
-        if (f.kind == FieldKind::Flag && v != 0 && v != 1)
-            return fail("0 or 1");
-        this->*f.integer = v;
-        return true;
-    }
-    if (error)
-        *error = format("%.*s is not a population genetics parameter.", static_cast<int>(name.size()), name.data());
-    return false;
+    return setRecordField<PopGenParameters>(*this, kFields, name, text, "population genetics", error);
 }
 
 } // namespace orvane

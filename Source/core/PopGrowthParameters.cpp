@@ -1,12 +1,11 @@
 #include "PopGrowthParameters.h"
 
 #include "Format.h"
+#include "RecordBytes.h"
+#include "RecordFields.h"
 
-#include <bit>
-#include <charconv>
 #include <climits>
 #include <cmath>
-#include <cstring>
 
 namespace orvane {
 namespace {
@@ -36,33 +35,6 @@ constexpr std::size_t kEpsilon = 104;
 constexpr std::size_t kRandomSeed = 112;
 constexpr std::size_t kPadding116 = 116;
 
-// Little-endian whatever the host, so files move between machines.
-std::uint64_t loadU64(const unsigned char* p) {
-    std::uint64_t v = 0;
-    for (int i = 7; i >= 0; --i)
-        v = (v << 8) | p[i];
-    return v;
-}
-std::uint32_t loadU32(const unsigned char* p) {
-    std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = (v << 8) | p[i];
-    return v;
-}
-void storeU64(unsigned char* p, std::uint64_t v) {
-    for (int i = 0; i < 8; ++i, v >>= 8)
-        p[i] = static_cast<unsigned char>(v & 0xff);
-}
-void storeU32(unsigned char* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i, v >>= 8)
-        p[i] = static_cast<unsigned char>(v & 0xff);
-}
-
-double loadDouble(const unsigned char* b, std::size_t at) { return std::bit_cast<double>(loadU64(b + at)); }
-std::int32_t loadInt(const unsigned char* b, std::size_t at) { return std::bit_cast<std::int32_t>(loadU32(b + at)); }
-void storeDouble(unsigned char* b, std::size_t at, double v) { storeU64(b + at, std::bit_cast<std::uint64_t>(v)); }
-void storeInt(unsigned char* b, std::size_t at, std::int32_t v) { storeU32(b + at, std::bit_cast<std::uint32_t>(v)); }
-
 const char* errorDistributionLine(std::int32_t type, const char* normal, const char* uniform, const char* fixed) {
     switch (type) {
     case kDistributionNormal:
@@ -76,39 +48,27 @@ const char* errorDistributionLine(std::int32_t type, const char* normal, const c
     }
 }
 
-enum class FieldKind { Real, Integer };
-struct Field {
-    const char* name;
-    FieldKind kind;
-    double PopGrowthParameters::*real;
-    std::int32_t PopGrowthParameters::*integer;
-};
-
-constexpr Field real(const char* name, double PopGrowthParameters::*m) { return {name, FieldKind::Real, m, nullptr}; }
-constexpr Field integer(const char* name, std::int32_t PopGrowthParameters::*m) {
-    return {name, FieldKind::Integer, nullptr, m};
-}
-
+using Field = RecordField<PopGrowthParameters>;
 using P = PopGrowthParameters;
-const Field kFields[] = {
-    real(k::timeIntervals, &P::timeIntervals),
-    real(k::initialPopulation, &P::initialPopulation),
-    real(k::rateOfIncrease, &P::rateOfIncrease),
-    real(k::rateOfIncreaseErrorSize, &P::rateOfIncreaseErrorSize),
-    integer(k::rateOfIncreaseErrorDistributionType, &P::rateOfIncreaseErrorDistributionType),
-    real(k::growthTimeLag, &P::growthTimeLag),
-    real(k::carryingCapacity, &P::carryingCapacity),
-    real(k::carryingCapacityErrorSize, &P::carryingCapacityErrorSize),
-    integer(k::carryingCapacityErrorDistributionType, &P::carryingCapacityErrorDistributionType),
-    integer(k::numberOfTrials, &P::numberOfTrials),
-    integer(k::differenceEquation, &P::differenceEquation),
-    integer(k::timeToK, &P::timeToK),
-    integer(k::multipleTrials, &P::multipleTrials),
-    integer(k::modelType, &P::modelType),
-    integer(k::integratorType, &P::integratorType),
-    real(k::pointStep, &P::pointStep),
-    real(k::epsilon, &P::epsilon),
-    integer(k::randomSeed, &P::randomSeed),
+constexpr Field kFields[] = {
+    Field::number(k::timeIntervals, &P::timeIntervals),
+    Field::number(k::initialPopulation, &P::initialPopulation),
+    Field::number(k::rateOfIncrease, &P::rateOfIncrease),
+    Field::number(k::rateOfIncreaseErrorSize, &P::rateOfIncreaseErrorSize),
+    Field::wholeNumber(k::rateOfIncreaseErrorDistributionType, &P::rateOfIncreaseErrorDistributionType),
+    Field::number(k::growthTimeLag, &P::growthTimeLag),
+    Field::number(k::carryingCapacity, &P::carryingCapacity),
+    Field::number(k::carryingCapacityErrorSize, &P::carryingCapacityErrorSize),
+    Field::wholeNumber(k::carryingCapacityErrorDistributionType, &P::carryingCapacityErrorDistributionType),
+    Field::wholeNumber(k::numberOfTrials, &P::numberOfTrials),
+    Field::wholeNumber(k::differenceEquation, &P::differenceEquation),
+    Field::wholeNumber(k::timeToK, &P::timeToK),
+    Field::wholeNumber(k::multipleTrials, &P::multipleTrials),
+    Field::wholeNumber(k::modelType, &P::modelType),
+    Field::wholeNumber(k::integratorType, &P::integratorType),
+    Field::number(k::pointStep, &P::pointStep),
+    Field::number(k::epsilon, &P::epsilon),
+    Field::wholeNumber(k::randomSeed, &P::randomSeed),
 };
 
 } // namespace
@@ -133,56 +93,56 @@ std::optional<PopGrowthParameters> PopGrowthParameters::fromBytes(std::string_vi
                             kByteSize);
         return std::nullopt;
     }
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    const RecordBytesReader r(bytes);
     PopGrowthParameters p;
-    p.timeIntervals = loadDouble(b, kTimeIntervals);
-    p.initialPopulation = loadDouble(b, kInitialPopulation);
-    p.rateOfIncrease = loadDouble(b, kRateOfIncrease);
-    p.rateOfIncreaseErrorSize = loadDouble(b, kRateOfIncreaseErrorSize);
-    p.rateOfIncreaseErrorDistributionType = loadInt(b, kRateOfIncreaseErrorDistributionType);
-    std::memcpy(p.paddingAt36.data(), b + kPadding36, 4);
-    p.growthTimeLag = loadDouble(b, kGrowthTimeLag);
-    p.carryingCapacity = loadDouble(b, kCarryingCapacity);
-    p.carryingCapacityErrorSize = loadDouble(b, kCarryingCapacityErrorSize);
-    p.carryingCapacityErrorDistributionType = loadInt(b, kCarryingCapacityErrorDistributionType);
-    p.numberOfTrials = loadInt(b, kNumberOfTrials);
-    p.differenceEquation = loadInt(b, kDifferenceEquation);
-    p.timeToK = loadInt(b, kTimeToK);
-    p.multipleTrials = loadInt(b, kMultipleTrials);
-    p.modelType = loadInt(b, kModelType);
-    p.integratorType = loadInt(b, kIntegratorType);
-    std::memcpy(p.paddingAt92.data(), b + kPadding92, 4);
-    p.pointStep = loadDouble(b, kPointStep);
-    p.epsilon = loadDouble(b, kEpsilon);
-    p.randomSeed = loadInt(b, kRandomSeed);
-    std::memcpy(p.paddingAt116.data(), b + kPadding116, 4);
+    p.timeIntervals = r.real(kTimeIntervals);
+    p.initialPopulation = r.real(kInitialPopulation);
+    p.rateOfIncrease = r.real(kRateOfIncrease);
+    p.rateOfIncreaseErrorSize = r.real(kRateOfIncreaseErrorSize);
+    p.rateOfIncreaseErrorDistributionType = r.int32(kRateOfIncreaseErrorDistributionType);
+    r.copy(kPadding36, p.paddingAt36);
+    p.growthTimeLag = r.real(kGrowthTimeLag);
+    p.carryingCapacity = r.real(kCarryingCapacity);
+    p.carryingCapacityErrorSize = r.real(kCarryingCapacityErrorSize);
+    p.carryingCapacityErrorDistributionType = r.int32(kCarryingCapacityErrorDistributionType);
+    p.numberOfTrials = r.int32(kNumberOfTrials);
+    p.differenceEquation = r.int32(kDifferenceEquation);
+    p.timeToK = r.int32(kTimeToK);
+    p.multipleTrials = r.int32(kMultipleTrials);
+    p.modelType = r.int32(kModelType);
+    p.integratorType = r.int32(kIntegratorType);
+    r.copy(kPadding92, p.paddingAt92);
+    p.pointStep = r.real(kPointStep);
+    p.epsilon = r.real(kEpsilon);
+    p.randomSeed = r.int32(kRandomSeed);
+    r.copy(kPadding116, p.paddingAt116);
     return p;
 }
 
 PopGrowthParameters::Bytes PopGrowthParameters::toBytes() const {
     Bytes bytes{};
-    unsigned char* b = bytes.data();
-    storeDouble(b, kTimeIntervals, timeIntervals);
-    storeDouble(b, kInitialPopulation, initialPopulation);
-    storeDouble(b, kRateOfIncrease, rateOfIncrease);
-    storeDouble(b, kRateOfIncreaseErrorSize, rateOfIncreaseErrorSize);
-    storeInt(b, kRateOfIncreaseErrorDistributionType, rateOfIncreaseErrorDistributionType);
-    std::memcpy(b + kPadding36, paddingAt36.data(), 4);
-    storeDouble(b, kGrowthTimeLag, growthTimeLag);
-    storeDouble(b, kCarryingCapacity, carryingCapacity);
-    storeDouble(b, kCarryingCapacityErrorSize, carryingCapacityErrorSize);
-    storeInt(b, kCarryingCapacityErrorDistributionType, carryingCapacityErrorDistributionType);
-    storeInt(b, kNumberOfTrials, numberOfTrials);
-    storeInt(b, kDifferenceEquation, differenceEquation);
-    storeInt(b, kTimeToK, timeToK);
-    storeInt(b, kMultipleTrials, multipleTrials);
-    storeInt(b, kModelType, modelType);
-    storeInt(b, kIntegratorType, integratorType);
-    std::memcpy(b + kPadding92, paddingAt92.data(), 4);
-    storeDouble(b, kPointStep, pointStep);
-    storeDouble(b, kEpsilon, epsilon);
-    storeInt(b, kRandomSeed, randomSeed);
-    std::memcpy(b + kPadding116, paddingAt116.data(), 4);
+    RecordBytesWriter w(bytes);
+    w.real(kTimeIntervals, timeIntervals);
+    w.real(kInitialPopulation, initialPopulation);
+    w.real(kRateOfIncrease, rateOfIncrease);
+    w.real(kRateOfIncreaseErrorSize, rateOfIncreaseErrorSize);
+    w.int32(kRateOfIncreaseErrorDistributionType, rateOfIncreaseErrorDistributionType);
+    w.copy(kPadding36, paddingAt36);
+    w.real(kGrowthTimeLag, growthTimeLag);
+    w.real(kCarryingCapacity, carryingCapacity);
+    w.real(kCarryingCapacityErrorSize, carryingCapacityErrorSize);
+    w.int32(kCarryingCapacityErrorDistributionType, carryingCapacityErrorDistributionType);
+    w.int32(kNumberOfTrials, numberOfTrials);
+    w.int32(kDifferenceEquation, differenceEquation);
+    w.int32(kTimeToK, timeToK);
+    w.int32(kMultipleTrials, multipleTrials);
+    w.int32(kModelType, modelType);
+    w.int32(kIntegratorType, integratorType);
+    w.copy(kPadding92, paddingAt92);
+    w.real(kPointStep, pointStep);
+    w.real(kEpsilon, epsilon);
+    w.int32(kRandomSeed, randomSeed);
+    w.copy(kPadding116, paddingAt116);
     return bytes;
 }
 
@@ -265,47 +225,12 @@ DictionaryPtr PopGrowthParameters::parametersDictionary() const {
 }
 
 const std::vector<std::string>& PopGrowthParameters::fieldNames() {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> n;
-        for (const Field& f : kFields)
-            n.emplace_back(f.name);
-        return n;
-    }();
+    static const std::vector<std::string> names = recordFieldNames<PopGrowthParameters>(kFields);
     return names;
 }
 
 bool PopGrowthParameters::setField(std::string_view name, std::string_view text, std::string* error) {
-    for (const Field& f : kFields) {
-        if (name != f.name)
-            continue;
-        const char* first = text.data();
-        const char* last = text.data() + text.size();
-        if (f.kind == FieldKind::Integer) {
-            std::int32_t v = 0;
-            auto [ptr, ec] = std::from_chars(first, last, v);
-            if (ec != std::errc() || ptr != last || text.empty()) {
-                if (error)
-                    *error = format("%s needs a whole number, not \"%.*s\".", f.name, static_cast<int>(text.size()),
-                                    text.data());
-                return false;
-            }
-            this->*f.integer = v;
-        } else {
-            double v = 0.0;
-            auto [ptr, ec] = std::from_chars(first, last, v);
-            if (ec != std::errc() || ptr != last || text.empty() || !std::isfinite(v)) {
-                if (error)
-                    *error = format("%s needs a number, not \"%.*s\".", f.name, static_cast<int>(text.size()),
-                                    text.data());
-                return false;
-            }
-            this->*f.real = v;
-        }
-        return true;
-    }
-    if (error)
-        *error = format("%.*s is not a population growth parameter.", static_cast<int>(name.size()), name.data());
-    return false;
+    return setRecordField<PopGrowthParameters>(*this, kFields, name, text, "population growth", error);
 }
 
 } // namespace orvane
