@@ -2,7 +2,6 @@
 
 #include "Curve.h"
 #include "Format.h"
-#include "NumberText.h"
 #include "RecordKeys.h"
 
 #include <algorithm>
@@ -12,41 +11,13 @@ namespace orvane::popgen {
 
 namespace {
 
-// Split at every occurrence of `separator`; empty pieces are kept, so "" gives one empty piece and a
-// trailing separator gives an empty last piece.
-std::vector<std::string_view> split(std::string_view text, std::string_view separator) {
-    std::vector<std::string_view> pieces;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t at = text.find(separator, start);
-        if (at == std::string_view::npos) {
-            pieces.push_back(text.substr(start));
-            return pieces;
-        }
-        pieces.push_back(text.substr(start, at - start));
-        start = at + separator.size();
-    }
-}
-
-void appendFields(std::string_view line, const std::vector<ColumnPtr>& columns, std::size_t first) {
-    const auto fields = split(line, "\t");
-    for (std::size_t k = 0; k < fields.size() && first + k < columns.size(); ++k)
-        columns[first + k]->push_back(leadingReal(fields[k]));
-}
-
 void addDataSets(std::string_view header, List& dataSets, std::vector<ColumnPtr>& columns) {
-    for (const auto name : split(header, "\t")) {
-        auto column = makeColumn();
-        auto set = makeDictionary();
-        set->set(popGenKeys::title, name);
-        set->set(popGenKeys::data, column);
-        dataSets.emplace_back(set);
-        columns.push_back(column);
-    }
+    for (const auto name : splitAt(header, "\t"))
+        columns.push_back(addDataSet(dataSets, name));
 }
 
 DictionaryPtr trialFromText(std::string_view text, const DictionaryPtr& params) {
-    const auto lines = split(text, "\n");
+    const auto lines = splitAt(text, "\n");
     auto dataSets = makeList();
     std::vector<ColumnPtr> columns;
     if (lines.size() > 1)
@@ -60,47 +31,16 @@ DictionaryPtr trialFromText(std::string_view text, const DictionaryPtr& params) 
                 fitnessSet = i;
                 break;
             }
-            appendFields(lines[i], columns, 0);
+            appendRow(lines[i], columns);
         }
     }
     if (fitnessSet + 1 < lines.size())
         addDataSets(lines[fitnessSet + 1], *dataSets, columns);
     // The Fitness-Set's columns follow the three of the Genetics-Set.
     for (std::size_t i = fitnessSet + 2; i < lines.size(); ++i)
-        appendFields(lines[i], columns, 3);
+        appendRow(lines[i], columns, 3);
 
-    auto trial = makeDictionary();
-    trial->set(popGenKeys::params, params);
-    trial->set(popGenKeys::dataSets, dataSets);
-    return trial;
-}
-
-ColumnPtr dataSetOf(const Dictionary& trial, std::string_view title) {
-    const List* sets = trial.get(popGenKeys::dataSets).list();
-    if (!sets)
-        return nullptr;
-    for (const Value& set : *sets) {
-        const Dictionary* d = set.dictionary();
-        if (!d)
-            continue;
-        const std::string* name = readString(*d, popGenKeys::title);
-        if (name && *name == title)
-            return d->get(popGenKeys::data).columnPtr();
-    }
-    return nullptr;
-}
-
-const Dictionary* trialAt(std::span<const DictionaryPtr> trials, int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= trials.size())
-        return nullptr;
-    return trials[static_cast<std::size_t>(index)].get();
-}
-
-ColumnPtr dataSetAt(std::span<const DictionaryPtr> trials, int index, std::string_view title) {
-    const Dictionary* trial = trialAt(trials, index);
-    if (!trial)
-        return nullptr;
-    return dataSetOf(*trial, title);
+    return makeTrial(params, dataSets);
 }
 
 void emit(const LogSink& log, const std::string& line) {
@@ -110,7 +50,7 @@ void emit(const LogSink& log, const std::string& line) {
 
 // The last frequency of a trial, or nothing when it has none to judge.
 std::optional<double> lastFrequency(std::span<const DictionaryPtr> trials, int index, const LogSink& log) {
-    const ColumnPtr frequencies = dataSetAt(trials, index, popGenKeys::frequency1Data);
+    const ColumnPtr frequencies = dataSetOfTrial(trials, index, popGenKeys::frequency1Data);
     if (!frequencies) {
         emit(log, format("No frequency1Data found for trial %d", index));
         return std::nullopt;
@@ -184,8 +124,7 @@ std::vector<DictionaryPtr> Calculation::plots() const {
 }
 
 std::vector<DictionaryPtr> trialsFromOutput(std::string_view evaluatorOutput, const DictionaryPtr& params) {
-    auto pieces = split(evaluatorOutput, "TRIAL_DONE\n");
-    pieces.pop_back(); // what follows the last trial: "EXPERIMENT_DONE"
+    const auto pieces = trialTexts(evaluatorOutput);
     std::vector<DictionaryPtr> trials;
     trials.reserve(pieces.size());
     for (const auto piece : pieces)
@@ -193,7 +132,7 @@ std::vector<DictionaryPtr> trialsFromOutput(std::string_view evaluatorOutput, co
     return trials;
 }
 
-ColumnPtr dataSet(const Dictionary& trial, std::string_view title) { return dataSetOf(trial, title); }
+ColumnPtr dataSet(const Dictionary& trial, std::string_view title) { return dataSetNamed(trial, title); }
 
 std::string comment(const Column& frequency1, double epsilon) {
     for (std::size_t i = 0; i < frequency1.size(); ++i) {
@@ -243,9 +182,7 @@ Calculation finishCalculation(std::string_view evaluatorOutput, const PopGenPara
         fitness2 = dataSet(last, popGenKeys::fitness2Data);
     }
     if (!generations || !frequency1 || !fitness1 || !frequency2 || !fitness2) {
-        c.alert = Alert{"Data are missing.",
-                        "An error has occurred.  The evaluator did not return all of the data required by the "
-                        "experiment."};
+        c.alert = Alert{kDataMissingMessage, kDataMissingInformative};
         return c;
     }
 
@@ -276,7 +213,7 @@ Calculation finishCalculation(std::string_view evaluatorOutput, const PopGenPara
 }
 
 int timeToFixOrLossInTrialIndex(std::span<const DictionaryPtr> trials, int index, const LogSink& log) {
-    const ColumnPtr generations = dataSetAt(trials, index, popGenKeys::generationsData);
+    const ColumnPtr generations = dataSetOfTrial(trials, index, popGenKeys::generationsData);
     if (!generations) {
         emit(log, format("No generations data found for trial %d", index));
         return 0;
@@ -394,21 +331,12 @@ std::string latexEscaped(std::string_view text) {
     return out;
 }
 
-std::string trialsFileName(std::string_view displayName) {
-    return std::string(displayName) + " Trials";
-}
-
-std::string multipleTrialsWindowTitle(std::string_view displayName) {
-    return std::string(displayName) + " Data";
-}
-
 std::string plotWindowTitle(std::string_view displayName) {
     return "Genetics Graphics: " + std::string(displayName);
 }
 
 Alert saveErrorAlert(std::string_view errorDescription) {
-    return {"An error occurred while saving.",
-            "An error occurred while attempting to save the table: " + std::string(errorDescription)};
+    return {kSaveErrorMessage, saveErrorInformativeText(errorDescription)};
 }
 
 } // namespace orvane::popgen

@@ -6,6 +6,7 @@
 
 #include "PopGenParameters.h"
 #include "Settings.h"
+#include "Trials.h"
 #include "Value.h"
 
 #include <functional>
@@ -19,10 +20,10 @@ namespace orvane {
 
 // Keys of trial records and their data sets.
 namespace popGenKeys {
-inline constexpr const char* params = "params";
-inline constexpr const char* dataSets = "dataSets";
-inline constexpr const char* title = "title";
-inline constexpr const char* data = "data";
+inline constexpr const char* params = trialKeys::params;
+inline constexpr const char* dataSets = trialKeys::dataSets;
+inline constexpr const char* title = trialKeys::title;
+inline constexpr const char* data = trialKeys::data;
 
 // Data set titles as the Evaluator writes them.
 inline constexpr const char* generationsData = "Generations";
@@ -112,8 +113,8 @@ std::string trialsAsLaTeX(std::span<const DictionaryPtr> trials, std::string_vie
 std::string latexEscaped(std::string_view text);
 
 // Names and titles built from the document's display name.
-std::string trialsFileName(std::string_view displayName);          // proposed by both save panels
-std::string multipleTrialsWindowTitle(std::string_view displayName);
+using orvane::trialsFileName; // proposed by both save panels
+using orvane::multipleTrialsWindowTitle;
 std::string plotWindowTitle(std::string_view displayName);
 // The alert shown on the multiple-trials window when writing an export fails.
 Alert saveErrorAlert(std::string_view errorDescription);

@@ -2,7 +2,6 @@
 
 #include "Curve.h"
 #include "Format.h"
-#include "NumberText.h"
 #include "RecordKeys.h"
 
 #include <climits>
@@ -17,21 +16,6 @@ namespace pk = popGrowthKeys;
 constexpr double kLn2 = 0.6931471805599453;
 constexpr const char* kPlusMinus = "\u00B1";
 
-// Splits at every separator; n separators give n + 1 pieces.
-std::vector<std::string_view> split(std::string_view text, std::string_view separator) {
-    std::vector<std::string_view> pieces;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t at = text.find(separator, start);
-        if (at == std::string_view::npos) {
-            pieces.push_back(text.substr(start));
-            return pieces;
-        }
-        pieces.push_back(text.substr(start, at - start));
-        start = at + separator.size();
-    }
-}
-
 // Saturating conversions: a hostile file or a runaway run must not make a conversion undefined.
 int toIntSaturated(double value) {
     if (std::isnan(value))
@@ -41,17 +25,6 @@ int toIntSaturated(double value) {
     if (value <= static_cast<double>(INT_MIN))
         return INT_MIN;
     return static_cast<int>(value);
-}
-
-const Dictionary* trialAt(std::span<const DictionaryPtr> trials, int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= trials.size())
-        return nullptr;
-    return trials[static_cast<std::size_t>(index)].get();
-}
-
-ColumnPtr dataSetOfTrial(std::span<const DictionaryPtr> trials, int index, std::string_view title) {
-    const Dictionary* trial = trialAt(trials, index);
-    return trial ? dataSetNamed(*trial, title) : nullptr;
 }
 
 // The parameters stored with a trial; a record without them reads as all zero.
@@ -87,68 +60,27 @@ std::string exportTextWithError(const Dictionary& params, const char* valueKey, 
 
 } // namespace
 
-std::string saveErrorInformativeText(const std::string& errorDescription) {
-    return format("An error occurred while attempting to save the table: %s", errorDescription.c_str());
-}
-
 std::string titleForPlotWindow(const std::string& displayName) {
     return format("Growth Graphics: %s", displayName.c_str());
 }
 
-std::string titleForMultipleTrialsWindow(const std::string& displayName) {
-    return format("%s Data", displayName.c_str());
-}
-
-std::string proposedTrialsFileName(const std::string& displayName) {
-    return format("%s Trials", displayName.c_str());
-}
-
 std::vector<DictionaryPtr> trialsFromOutput(std::string_view evaluatorOutput, const DictionaryPtr& params) {
     std::vector<DictionaryPtr> trials;
-    std::vector<std::string_view> pieces = split(evaluatorOutput, "TRIAL_DONE\n");
-    pieces.pop_back(); // "EXPERIMENT_DONE", or a trial cut short
-    for (std::string_view piece : pieces) {
-        std::vector<std::string_view> lines = split(piece, "\n");
+    for (std::string_view piece : trialTexts(evaluatorOutput)) {
+        std::vector<std::string_view> lines = splitAt(piece, "\n");
         if (lines.back().empty())
             lines.pop_back();
         auto dataSets = makeList();
-        std::vector<Column*> columns;
+        std::vector<ColumnPtr> columns;
         if (!lines.empty()) {
-            for (std::string_view name : split(lines.front(), "\t")) {
-                auto column = makeColumn();
-                columns.push_back(column.get());
-                auto dataSet = makeDictionary();
-                dataSet->set(kTitle, name);
-                dataSet->set(kData, column);
-                dataSets->push_back(dataSet);
-            }
-            for (std::size_t i = 1; i < lines.size(); ++i) {
-                const std::vector<std::string_view> fields = split(lines[i], "\t");
-                for (std::size_t k = 0; k < fields.size() && k < columns.size(); ++k)
-                    columns[k]->push_back(leadingReal(fields[k]));
-            }
+            for (std::string_view name : splitAt(lines.front(), "\t"))
+                columns.push_back(addDataSet(*dataSets, name));
+            for (std::size_t i = 1; i < lines.size(); ++i)
+                appendRow(lines[i], columns);
         }
-        auto trial = makeDictionary();
-        trial->set(kParams, params);
-        trial->set(kDataSets, dataSets);
-        trials.push_back(trial);
+        trials.push_back(makeTrial(params, dataSets));
     }
     return trials;
-}
-
-ColumnPtr dataSetNamed(const Dictionary& trial, std::string_view title) {
-    const List* dataSets = trial.get(kDataSets).list();
-    if (!dataSets)
-        return nullptr;
-    for (const Value& v : *dataSets) {
-        const Dictionary* dataSet = v.dictionary();
-        if (!dataSet)
-            continue;
-        const std::string* name = readString(*dataSet, kTitle);
-        if (name && *name == title)
-            return dataSet->get(kData).columnPtr();
-    }
-    return nullptr;
 }
 
 int timeToKWithTimeIntervals(const Column& times, const Column& sizes, double K, double epsilon) {

@@ -5,6 +5,7 @@
 
 #include "PopGrowthParameters.h"
 #include "Settings.h"
+#include "Trials.h"
 #include "Value.h"
 
 #include <functional>
@@ -19,25 +20,15 @@ namespace orvane::popgrowth {
 using LogSink = std::function<void(const std::string&)>;
 
 // Trial record keys, and the data set titles of the engine's header line.
-inline constexpr const char* kParams = "params";
-inline constexpr const char* kDataSets = "dataSets";
-inline constexpr const char* kTitle = "title";
-inline constexpr const char* kData = "data";
+inline constexpr const char* kParams = trialKeys::params;
+inline constexpr const char* kDataSets = trialKeys::dataSets;
+inline constexpr const char* kTitle = trialKeys::title;
+inline constexpr const char* kData = trialKeys::data;
 inline constexpr const char* kTimeIntervals = "TimeIntervals";
 inline constexpr const char* kPopulation = "Population";
 
-// The alert of a result that lacks the times or the sizes.
-inline constexpr const char* kDataMissingMessage = "Data are missing.";
-inline constexpr const char* kDataMissingInformative =
-    "An error has occurred.  The evaluator did not return all of the data required by the experiment.";
-// The alert of a failed trial table save; the informative text is saveErrorInformativeText.
-inline constexpr const char* kSaveErrorMessage = "An error occurred while saving.";
-std::string saveErrorInformativeText(const std::string& errorDescription);
-
-// Window titles and the proposed file name of the text export, from the document's display name.
-std::string titleForPlotWindow(const std::string& displayName);           // "Growth Graphics: %@"
-std::string titleForMultipleTrialsWindow(const std::string& displayName); // "%@ Data"
-std::string proposedTrialsFileName(const std::string& displayName);       // "%@ Trials"
+// The plot window's title from the document's display name: "Growth Graphics: %@".
+std::string titleForPlotWindow(const std::string& displayName);
 
 // Cuts the framed engine output (it ends with "EXPERIMENT_DONE") into trial records, in arrival order:
 // {"params": params, "dataSets": [{"title": header name, "data": Column}, ...]}. Each trial shares `params`.
@@ -45,7 +36,7 @@ std::string proposedTrialsFileName(const std::string& displayName);       // "%@
 std::vector<DictionaryPtr> trialsFromOutput(std::string_view evaluatorOutput, const DictionaryPtr& params);
 
 // The data set of a trial record with that title, or null.
-ColumnPtr dataSetNamed(const Dictionary& trial, std::string_view title);
+using orvane::dataSetNamed;
 
 // The first index whose size is within epsilon of K or above it, as that row's time truncated to an
 // integer; -1 when none is.

@@ -338,7 +338,7 @@ QString PopGrowthDocument::titleForPlotWindow()
 
 QString PopGrowthDocument::titleForMultipleTrialsWindow() const
 {
-    return fromStd(popgrowth::titleForMultipleTrialsWindow(displayName().toStdString()));
+    return fromStd(orvane::multipleTrialsWindowTitle(displayName().toStdString()));
 }
 
 void PopGrowthDocument::helpButton()
@@ -428,8 +428,8 @@ void PopGrowthDocument::finishCalculation()
         trials().emplace_back(trial);
     if (c.dataMissing) {
         reloadMultipleTrialsTable();
-        Alerts::show(documentWindow(), QString::fromLatin1(popgrowth::kDataMissingMessage),
-                     QString::fromLatin1(popgrowth::kDataMissingInformative));
+        Alerts::show(documentWindow(), QString::fromLatin1(orvane::kDataMissingMessage),
+                     QString::fromLatin1(orvane::kDataMissingInformative));
         return;
     }
 
@@ -522,7 +522,7 @@ void PopGrowthDocument::saveMultipleTrialsTableAsText()
                                   : QFileInfo(fileName()).absolutePath();
     if (folder.isEmpty())
         folder = QDir::homePath();
-    const QString proposed = fromStd(popgrowth::proposedTrialsFileName(displayName().toStdString())) +
+    const QString proposed = fromStd(orvane::trialsFileName(displayName().toStdString())) +
                              QStringLiteral(".txt");
 
     QFileDialog dialog(_multipleTrialsWindow, QStringLiteral("Save Table"), folder, QStringLiteral("Text (*.txt)"));
@@ -544,8 +544,8 @@ bool PopGrowthDocument::writeMultipleTrialsTable(const QString& path)
         return true;
     const QString reason = file.errorString();
     file.cancelWriting();
-    Alerts::show(_multipleTrialsWindow, QString::fromLatin1(popgrowth::kSaveErrorMessage),
-                 fromStd(popgrowth::saveErrorInformativeText(reason.toStdString())));
+    Alerts::show(_multipleTrialsWindow, QString::fromLatin1(orvane::kSaveErrorMessage),
+                 fromStd(orvane::saveErrorInformativeText(reason.toStdString())));
     return false;
 }
 

@@ -1,0 +1,95 @@
+#include "Trials.h"
+
+#include "NumberText.h"
+
+namespace orvane {
+
+std::vector<std::string_view> splitAt(std::string_view text, std::string_view separator) {
+    std::vector<std::string_view> pieces;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t at = text.find(separator, start);
+        if (at == std::string_view::npos) {
+            pieces.push_back(text.substr(start));
+            return pieces;
+        }
+        pieces.push_back(text.substr(start, at - start));
+        start = at + separator.size();
+    }
+}
+
+std::vector<std::string_view> trialTexts(std::string_view evaluatorOutput) {
+    std::vector<std::string_view> pieces = splitAt(evaluatorOutput, "TRIAL_DONE\n");
+    pieces.pop_back();
+    return pieces;
+}
+
+ColumnPtr addDataSet(List& dataSets, std::string_view title) {
+    auto column = makeColumn();
+    auto set = makeDictionary();
+    set->set(trialKeys::title, title);
+    set->set(trialKeys::data, column);
+    dataSets.emplace_back(set);
+    return column;
+}
+
+void appendRow(std::string_view line, const std::vector<ColumnPtr>& columns, std::size_t first) {
+    const std::vector<std::string_view> fields = splitAt(line, "\t");
+    for (std::size_t k = 0; k < fields.size() && first + k < columns.size(); ++k)
+        columns[first + k]->push_back(leadingReal(fields[k]));
+}
+
+DictionaryPtr makeTrial(const DictionaryPtr& params, const ListPtr& dataSets) {
+    auto trial = makeDictionary();
+    trial->set(trialKeys::params, params);
+    trial->set(trialKeys::dataSets, dataSets);
+    return trial;
+}
+
+ColumnPtr dataSetNamed(const Dictionary& trial, std::string_view title) {
+    const List* sets = trial.get(trialKeys::dataSets).list();
+    if (!sets)
+        return nullptr;
+    for (const Value& v : *sets) {
+        const Dictionary* set = v.dictionary();
+        if (!set)
+            continue;
+        const std::string* name = readString(*set, trialKeys::title);
+        if (name && *name == title)
+            return set->get(trialKeys::data).columnPtr();
+    }
+    return nullptr;
+}
+
+const Dictionary* trialAt(std::span<const DictionaryPtr> trials, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= trials.size())
+        return nullptr;
+    return trials[static_cast<std::size_t>(index)].get();
+}
+
+ColumnPtr dataSetOfTrial(std::span<const DictionaryPtr> trials, int index, std::string_view title) {
+    const Dictionary* trial = trialAt(trials, index);
+    return trial ? dataSetNamed(*trial, title) : nullptr;
+}
+
+std::vector<DictionaryPtr> trialRecords(const List& trials) {
+    std::vector<DictionaryPtr> records;
+    records.reserve(trials.size());
+    for (const Value& v : trials)
+        records.push_back(v.dictionaryPtr());
+    return records;
+}
+
+std::string saveErrorInformativeText(std::string_view errorDescription) {
+    return "An error occurred while attempting to save the table: " + std::string(errorDescription);
+}
+
+std::string multipleTrialsWindowTitle(std::string_view displayName) {
+    return std::string(displayName) + " Data";
+}
+
+std::string trialsFileName(std::string_view displayName) {
+    return std::string(displayName) + " Trials";
+}
+
+} // namespace orvane

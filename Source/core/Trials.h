@@ -1,0 +1,56 @@
+// The trial records of the experiments that run several trials, as both keep them:
+// {"params": the run's parameters, "dataSets": [{"title": header name, "data": Column}, ...]}.
+// Cutting the Evaluator's output into trials, building and reading the records, and the texts of the
+// multiple-trials window that every such experiment shares.
+#pragma once
+
+#include "Value.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvane {
+
+namespace trialKeys {
+inline constexpr const char* params = "params";
+inline constexpr const char* dataSets = "dataSets";
+inline constexpr const char* title = "title";
+inline constexpr const char* data = "data";
+} // namespace trialKeys
+
+// Splits at every separator: n separators give n + 1 pieces, empty ones kept.
+std::vector<std::string_view> splitAt(std::string_view text, std::string_view separator);
+// The text of each trial of a framed output: what stands before each "TRIAL_DONE\n" (what follows the
+// last one, "EXPERIMENT_DONE" or a trial cut short, is no trial).
+std::vector<std::string_view> trialTexts(std::string_view evaluatorOutput);
+
+// Appends {"title": title, "data": an empty Column} to a trial's data sets and returns the column.
+ColumnPtr addDataSet(List& dataSets, std::string_view title);
+// Appends a tab-separated row's numbers to columns[first], columns[first + 1], ...; a field that is not a
+// number reads as 0, fields beyond the columns are ignored.
+void appendRow(std::string_view line, const std::vector<ColumnPtr>& columns, std::size_t first = 0);
+DictionaryPtr makeTrial(const DictionaryPtr& params, const ListPtr& dataSets);
+
+// The data set of a trial record with that title, or null.
+ColumnPtr dataSetNamed(const Dictionary& trial, std::string_view title);
+// trials[index], or null outside the list.
+const Dictionary* trialAt(std::span<const DictionaryPtr> trials, int index);
+// The data set of trials[index] with that title, or null.
+ColumnPtr dataSetOfTrial(std::span<const DictionaryPtr> trials, int index, std::string_view title);
+// A document's trials list as records (an entry that is not a dictionary gives null).
+std::vector<DictionaryPtr> trialRecords(const List& trials);
+
+// The alert of a result that lacks data the experiment needs.
+inline constexpr const char* kDataMissingMessage = "Data are missing.";
+inline constexpr const char* kDataMissingInformative =
+    "An error has occurred.  The evaluator did not return all of the data required by the experiment.";
+// The alert of a failed trials table save.
+inline constexpr const char* kSaveErrorMessage = "An error occurred while saving.";
+std::string saveErrorInformativeText(std::string_view errorDescription);
+// From the document's display name: "%@ Data" and the proposed file name "%@ Trials".
+std::string multipleTrialsWindowTitle(std::string_view displayName);
+std::string trialsFileName(std::string_view displayName);
+
+} // namespace orvane
