@@ -1,9 +1,12 @@
 #include "OrvaneDocument.h"
 
 #include "Alerts.h"
+#include "NumberText.h"
 #include "PlotCodeParser.h"
 #include "PlotWindowController.h"
 #include "ShellHooks.h"
+#include "Trials.h"
+#include "TrialsWindow.h"
 #include "UserSettings.h"
 
 #include <QAbstractButton>
@@ -53,6 +56,7 @@ OrvaneDocument::OrvaneDocument() = default;
 
 OrvaneDocument::~OrvaneDocument()
 {
+    _trialsWindow.reset();
     dropEvaluator();
     delete _parametersWindow;
     delete _plotWindowController;
@@ -295,6 +299,16 @@ void OrvaneDocument::openHelp()
     ShellHooks::openHelp(this);
 }
 
+int OrvaneDocument::intOf(const QLineEdit* field)
+{
+    return orvane::leadingInt(field->text().toStdString());
+}
+
+double OrvaneDocument::realOf(const QLineEdit* field)
+{
+    return orvane::leadingReal(field->text().toStdString());
+}
+
 // --- Windows --------------------------------------------------------------------------------------------
 
 void OrvaneDocument::makeWindowControllers()
@@ -380,6 +394,41 @@ void OrvaneDocument::updateWindowTitles()
         _parametersWindow->setWindowFilePath(fileName());
         _parametersWindow->setWindowModified(isModified());
     }
+    if (QMainWindow* trials = multipleTrialsWindow())
+        trials->setWindowTitle(titleForMultipleTrialsWindow());
+}
+
+// --- The multiple-trials window -------------------------------------------------------------------------
+
+std::vector<orvane::DictionaryPtr> OrvaneDocument::trialRecords() const
+{
+    return orvane::trialRecords(_trials);
+}
+
+void OrvaneDocument::setTrialsWindow(std::unique_ptr<TrialsWindow> window)
+{
+    _trialsWindow = std::move(window);
+}
+
+QMainWindow* OrvaneDocument::multipleTrialsWindow() const
+{
+    return _trialsWindow ? _trialsWindow->window() : nullptr;
+}
+
+QTableView* OrvaneDocument::multipleTrialsResultsTable() const
+{
+    return _trialsWindow ? _trialsWindow->table() : nullptr;
+}
+
+QString OrvaneDocument::titleForMultipleTrialsWindow() const
+{
+    return QString::fromStdString(orvane::multipleTrialsWindowTitle(displayName().toStdString()));
+}
+
+void OrvaneDocument::showMultipleTrialsWindow()
+{
+    if (_trialsWindow)
+        _trialsWindow->show();
 }
 
 void OrvaneDocument::setFileName(const QString& path)
@@ -417,6 +466,8 @@ void OrvaneDocument::close()
 {
     if (isClosed())
         return;
+    if (_trialsWindow)
+        _trialsWindow->close();
     dropEvaluator();
     if (_plotWindowController) {
         _plotWindowController->close();

@@ -19,6 +19,12 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <memory>
+#include <vector>
+
+class QLineEdit;
+class QTableView;
+class TrialsWindow;
 
 class OrvaneDocument : public Document {
     Q_OBJECT
@@ -83,6 +89,8 @@ public:
 
     // Per-trial result records of the experiments that run several trials.
     orvane::List& trials() { return _trials; }
+    // The same as records, as the trials table and the exports read them.
+    std::vector<orvane::DictionaryPtr> trialRecords() const;
     // The five settings in effect (stored, or overridden for this run).
     orvane::Settings settings() const;
     // Where the Evaluator is looked for, in order: beside the application, then ../libexec/orvane/.
@@ -97,6 +105,13 @@ public:
     // A further window of the document's own (a trials table): the menus act on the document there too.
     void addOwnedWindow(QWidget* window) { _ownedWindows.append(window); }
     QMainWindow* parametersWindow() const { return _parametersWindow; }
+    // The multiple-trials window of an experiment that runs several trials; null (and the calls below do
+    // nothing) for the others.
+    TrialsWindow* trialsWindow() const { return _trialsWindow.get(); }
+    QMainWindow* multipleTrialsWindow() const;
+    QTableView* multipleTrialsResultsTable() const;
+    QString titleForMultipleTrialsWindow() const;
+    void showMultipleTrialsWindow();
     PlotWindowController* plotWindowController() const { return _plotWindowController; }
     QAbstractButton* calculateButton() const { return _calculateButton; }
     QWidget* progressIndicator() const { return _progressIndicator; }
@@ -118,6 +133,12 @@ protected:
     void presentPlots(const orvane::ListPtr& plots);
     // Sends the help request for this document to the application.
     void openHelp();
+    // For an experiment with a multiple-trials window, made in setupParametersWindow: the base keeps its
+    // title and closes it with the document.
+    void setTrialsWindow(std::unique_ptr<TrialsWindow> window);
+    // Fields read like the engine reads its words: the leading number, 0 when there is none.
+    static int intOf(const QLineEdit* field);
+    static double realOf(const QLineEdit* field);
 
     QString generatedPlotCode;
     QString fixedPlotCode;
@@ -147,6 +168,7 @@ private:
     QPointer<QAbstractButton> _calculateButton;
     QPointer<QWidget> _progressIndicator;
     QList<QPointer<QWidget>> _ownedWindows;
+    std::unique_ptr<TrialsWindow> _trialsWindow;
     bool _hasPlotData = false;
     bool _calculationInProgress = false;
 };

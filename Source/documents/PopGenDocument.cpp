@@ -1,23 +1,14 @@
 #include "PopGenDocument.h"
 
 #include "Alerts.h"
-#include "NumberText.h"
 #include "Resources.h"
-#include "ShellHooks.h"
+#include "TrialsWindow.h"
 #include "ui_PopGenDocument.h"
 
-#include <QAbstractTableModel>
-#include <QCloseEvent>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QHeaderView>
-#include <QMenu>
-#include <QSaveFile>
-#include <QScreen>
-#include <QStandardPaths>
 
 #include <algorithm>
+#include <memory>
 
 namespace popgen = orvane::popgen;
 
@@ -34,78 +25,12 @@ QString fieldText(double v)
     return QString::number(v, 'g', QLocale::FloatingPointShortest);
 }
 
-// Fields read like the engine reads its words: the leading number, 0 when there is none.
-int intOf(const QLineEdit* field)
-{
-    return orvane::leadingInt(field->text().toStdString());
-}
-
-double realOf(const QLineEdit* field)
-{
-    return orvane::leadingReal(field->text().toStdString());
-}
-
 } // namespace
-
-// The trials table: one row per trial record, the seven columns recognised by title as the core knows them.
-class PopGenDocument::TrialsTableModel : public QAbstractTableModel {
-public:
-    TrialsTableModel(PopGenDocument* document, QObject* parent) : QAbstractTableModel(parent), _document(document) {}
-
-    void reload()
-    {
-        beginResetModel();
-        _rows = _document->trialRecords();
-        endResetModel();
-    }
-
-    int rowCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : static_cast<int>(std::min<std::size_t>(_rows.size(), INT_MAX));
-    }
-
-    int columnCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : static_cast<int>(popgen::trialTableColumnTitles().size());
-    }
-
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (!index.isValid() || index.column() >= columnCount())
-            return {};
-        const std::string& title = popgen::trialTableColumnTitles()[static_cast<std::size_t>(index.column())];
-        if (role == Qt::DisplayRole) {
-            // The threshold is read when the outcome is judged, so a changed setting shows at once.
-            const orvane::Value cell =
-                popgen::trialTableCell(_rows, index.row(), title, _document->settings(), _document->log());
-            return fromStd(popgen::cellText(cell));
-        }
-        if (role == Qt::TextAlignmentRole)
-            return index.column() + 1 == columnCount() ? int(Qt::AlignCenter) : int(Qt::AlignRight | Qt::AlignVCenter);
-        return {};
-    }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (role != Qt::DisplayRole)
-            return {};
-        if (orientation == Qt::Vertical)
-            return section + 1;
-        if (section < 0 || section >= columnCount())
-            return {};
-        return fromStd(popgen::trialTableColumnTitles()[static_cast<std::size_t>(section)]);
-    }
-
-private:
-    PopGenDocument* _document;
-    std::vector<orvane::DictionaryPtr> _rows;
-};
 
 PopGenDocument::PopGenDocument() : params(orvane::PopGenParameters::newDocument()) {}
 
 PopGenDocument::~PopGenDocument()
 {
-    delete _multipleTrialsWindow;
     delete ui;
 }
 
@@ -144,27 +69,25 @@ void PopGenDocument::setupParametersWindow(QWidget* content)
     connect(ui->selectionCheckBox, &QCheckBox::toggled, this, &PopGenDocument::selectionToggle);
     connect(ui->driftCheckBox, &QCheckBox::toggled, this, &PopGenDocument::driftToggle);
 
-    // The trials window is a window of its own, not a child of the parameters window.
-    _multipleTrialsWindow = ui->multipleTrialsWindow;
-    addOwnedWindow(_multipleTrialsWindow);
-    _multipleTrialsWindow->setParent(nullptr, Qt::Window);
-    _multipleTrialsWindow->setAttribute(Qt::WA_DeleteOnClose, false);
-    _multipleTrialsWindow->installEventFilter(this);
-    _trialsModel = new TrialsTableModel(this, _multipleTrialsWindow);
-    QTableView* table = ui->multipleTrialsResultsTable;
-    table->setModel(_trialsModel);
+    // The trials table: the seven columns recognised by title as the core knows them, the outcome centred.
+    const std::vector<std::string>& titles = popgen::trialTableColumnTitles();
+    auto window = std::make_unique<TrialsWindow>(
+        this,
+        TrialsWindow::Outlets{ui->multipleTrialsWindow, ui->multipleTrialsResultsTable, ui->trialCountLabel,
+                              ui->saveMenuPopUpButton},
+        titles, [this](std::span<const orvane::DictionaryPtr> rows, int row, const std::string& title) {
+            // The threshold is read when the outcome is judged, so a changed setting shows at once.
+            return fromStd(popgen::cellText(popgen::trialTableCell(rows, row, title, settings(), log())));
+        });
+    window->setColumnAlignment(static_cast<int>(titles.size()) - 1, Qt::AlignCenter);
+    window->setPlacedBelowParametersWindow(true);
+    QTableView* table = window->table();
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    auto* saveMenu = new QMenu(_multipleTrialsWindow);
-    saveMenu->addAction(ui->saveMultipleTrialsTableAsTextMenuItem);
-    saveMenu->addAction(ui->saveMultipleTrialsTableForLaTeXMenuItem);
-    ui->saveMenuPopUpButton->setMenu(saveMenu);
-    connect(ui->saveMultipleTrialsTableAsTextMenuItem, &QAction::triggered, this,
-            &PopGenDocument::saveMultipleTrialsTableAsText);
-    connect(ui->saveMultipleTrialsTableForLaTeXMenuItem, &QAction::triggered, this,
-            &PopGenDocument::saveMultipleTrialsTableForLaTeX);
-    ShellHooks::installMenus(_multipleTrialsWindow);
-    reloadMultipleTrialsTable();
+    window->addSaveAction(ui->saveMultipleTrialsTableAsTextMenuItem, [this] { saveMultipleTrialsTableAsText(); });
+    window->addSaveAction(ui->saveMultipleTrialsTableForLaTeXMenuItem,
+                          [this] { saveMultipleTrialsTableForLaTeX(); });
+    setTrialsWindow(std::move(window));
 }
 
 void PopGenDocument::synchronizeParamsToUserInterface()
@@ -241,21 +164,9 @@ QString PopGenDocument::titleForPlotWindow()
     return fromStd(popgen::plotWindowTitle(displayName().toStdString()));
 }
 
-QString PopGenDocument::titleForMultipleTrialsWindow() const
-{
-    return fromStd(popgen::multipleTrialsWindowTitle(displayName().toStdString()));
-}
-
 void PopGenDocument::helpButton()
 {
     openHelp();
-}
-
-void PopGenDocument::updateWindowTitles()
-{
-    OrvaneDocument::updateWindowTitles();
-    if (_multipleTrialsWindow)
-        _multipleTrialsWindow->setWindowTitle(titleForMultipleTrialsWindow());
 }
 
 // --- The document file ----------------------------------------------------------------------------------
@@ -315,16 +226,14 @@ QList<OrvaneDocument::ExportFile> PopGenDocument::batchExports()
 
 void PopGenDocument::finishCalculation()
 {
-    // The completion of a result ends the watch on the trials window; this calculation may start it again.
-    _watchingMultipleTrialsWindowClose = false;
-
     const QByteArray output = evaluatorOutput().toLatin1();
     popgen::Calculation c =
         popgen::finishCalculation(std::string_view(output.constData(), output.size()), params, settings());
     for (const orvane::DictionaryPtr& trial : c.newTrials)
         trials().emplace_back(trial);
     if (c.alert) {
-        reloadMultipleTrialsTable();
+        if (TrialsWindow* window = trialsWindow())
+            window->calculationFinished(false);
         Alerts::show(documentWindow(), fromStd(c.alert->message), fromStd(c.alert->informativeText));
         return;
     }
@@ -341,21 +250,8 @@ void PopGenDocument::finishCalculation()
     presentPlots(plots);
 
     updateWindowTitles();
-    if (c.showMultipleTrialsWindow) {
-        _watchingMultipleTrialsWindowClose = true;
-        showMultipleTrialsWindow();
-    }
-    reloadMultipleTrialsTable();
-}
-
-std::vector<orvane::DictionaryPtr> PopGenDocument::trialRecords()
-{
-    std::vector<orvane::DictionaryPtr> records;
-    const orvane::List& list = trials();
-    records.reserve(list.size());
-    for (const orvane::Value& v : list)
-        records.push_back(v.dictionaryPtr());
-    return records;
+    if (TrialsWindow* window = trialsWindow())
+        window->calculationFinished(c.showMultipleTrialsWindow);
 }
 
 int PopGenDocument::timeToFixOrLossInTrialIndex(int index)
@@ -375,111 +271,27 @@ bool PopGenDocument::lossInTrialIndex(int index)
 
 // --- The multiple-trials window -------------------------------------------------------------------------
 
-QTableView* PopGenDocument::multipleTrialsResultsTable() const
-{
-    return ui ? ui->multipleTrialsResultsTable : nullptr;
-}
-
-void PopGenDocument::showMultipleTrialsWindow()
-{
-    if (!_multipleTrialsWindow || !ShellHooks::windowsShown())
-        return;
-    if (!_multipleTrialsWindowPlaced && parametersWindow()) {
-        // The first time, below the parameters window, where it covers neither that window nor the plot.
-        _multipleTrialsWindowPlaced = true;
-        const QRect params = parametersWindow()->frameGeometry();
-        QPoint at(params.left(), params.bottom() + 16);
-        if (const QScreen* screen = parametersWindow()->screen()) {
-            const QRect room = screen->availableGeometry();
-            at.setY(std::min(at.y(), room.bottom() - _multipleTrialsWindow->height()));
-            at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - _multipleTrialsWindow->width())));
-            at.setY(std::max(at.y(), room.top()));
-        }
-        _multipleTrialsWindow->move(at);
-    }
-    _multipleTrialsWindow->show();
-    _multipleTrialsWindow->raise();
-    _multipleTrialsWindow->activateWindow();
-}
-
-void PopGenDocument::reloadMultipleTrialsTable()
-{
-    if (!_trialsModel)
-        return;
-    _trialsModel->reload();
-    const int n = _trialsModel->rowCount();
-    ui->trialCountLabel->setText(n == 0   ? QStringLiteral("No trials")
-                                 : n == 1 ? QStringLiteral("1 trial")
-                                          : QStringLiteral("%1 trials").arg(n));
-}
-
-bool PopGenDocument::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == _multipleTrialsWindow && event->type() == QEvent::Close)
-        windowWillClose();
-    return OrvaneDocument::eventFilter(watched, event);
-}
-
-void PopGenDocument::windowWillClose()
-{
-    if (!_watchingMultipleTrialsWindowClose)
-        return;
-    trials().clear();
-    reloadMultipleTrialsTable();
-}
-
 void PopGenDocument::saveMultipleTrialsTableAsText()
 {
-    const std::string text = popgen::trialsAsText(trialRecords(), settings(), log());
-    saveMultipleTrialsTable(fromStd(text), QStringLiteral("txt"), QStringLiteral("Text (*.txt)"));
+    saveMultipleTrialsTable(popgen::trialsAsText(trialRecords(), settings(), log()), QStringLiteral("txt"),
+                            QStringLiteral("Text (*.txt)"));
 }
 
 void PopGenDocument::saveMultipleTrialsTableForLaTeX()
 {
-    const std::string text =
-        popgen::trialsAsLaTeX(trialRecords(), displayName().toStdString(), settings(), log());
-    saveMultipleTrialsTable(fromStd(text), QStringLiteral("tex"), QStringLiteral("LaTeX (*.tex)"));
+    saveMultipleTrialsTable(popgen::trialsAsLaTeX(trialRecords(), displayName().toStdString(), settings(), log()),
+                            QStringLiteral("tex"), QStringLiteral("LaTeX (*.tex)"));
 }
 
-void PopGenDocument::saveMultipleTrialsTable(const QString& contents, const QString& extension, const QString& filter)
+void PopGenDocument::saveMultipleTrialsTable(const std::string& contents, const QString& extension,
+                                             const QString& filter)
 {
-    QString folder = isUntitled() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                                  : QFileInfo(fileName()).absolutePath();
-    if (folder.isEmpty())
-        folder = QDir::homePath();
-    const QString proposed = fromStd(popgen::trialsFileName(displayName().toStdString())) + u'.' + extension;
-
-    QFileDialog dialog(_multipleTrialsWindow, QStringLiteral("Save Table"), folder, filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    // The dialog adds the extension before it asks about replacing a file.
-    dialog.setDefaultSuffix(extension);
-    dialog.selectFile(proposed);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    writeMultipleTrialsTable(dialog.selectedFiles().constFirst(), contents.toUtf8());
+    const QString path = trialsWindow() ? trialsWindow()->askForTablePath(extension, filter) : QString();
+    if (!path.isEmpty())
+        writeMultipleTrialsTable(path, fromStd(contents).toUtf8());
 }
 
 bool PopGenDocument::writeMultipleTrialsTable(const QString& path, const QByteArray& contents)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size() && file.commit())
-        return true;
-    const popgen::Alert alert = popgen::saveErrorAlert(file.errorString().toStdString());
-    file.cancelWriting();
-    Alerts::show(_multipleTrialsWindow, fromStd(alert.message), fromStd(alert.informativeText));
-    return false;
+    return TrialsWindow::writeTable(multipleTrialsWindow(), path, contents);
 }
-
-void PopGenDocument::close()
-{
-    if (isClosed())
-        return;
-    if (_multipleTrialsWindow) {
-        _multipleTrialsWindow->removeEventFilter(this);
-        _multipleTrialsWindow->hide();
-        _multipleTrialsWindow->deleteLater();
-    }
-    OrvaneDocument::close();
-}
-

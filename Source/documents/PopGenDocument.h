@@ -10,11 +10,7 @@
 #include "PopGenParameters.h"
 #include "PopGenResults.h"
 
-#include <QPointer>
-
-#include <vector>
-
-class QTableView;
+#include <string>
 
 namespace Ui {
 class PopGenDocument;
@@ -52,8 +48,6 @@ public:
     // The trials table as "Trials.txt" and "Trials.tex" once a calculation filled it.
     QList<ExportFile> batchExports() override;
 
-    void close() override;
-
     // --- The parameters window ----------------------------------------------------------------------
     // The check boxes' actions: the dependent labels grey out and their fields are disabled with the box off.
     void selectionToggle();
@@ -71,38 +65,18 @@ public:
     bool fixationInTrialIndex(int index);
     bool lossInTrialIndex(int index);
 
-    // --- The multiple-trials window -----------------------------------------------------------------
-    QMainWindow* multipleTrialsWindow() const { return _multipleTrialsWindow; }
-    QTableView* multipleTrialsResultsTable() const;
-    QString titleForMultipleTrialsWindow() const;
-    void showMultipleTrialsWindow();
-    // The trial records as the table and the exports read them.
-    std::vector<orvane::DictionaryPtr> trialRecords();
+    // --- The multiple-trials window's exports ----------------------------------------------------------
     // Ask for a file and save the table there; a failed write is an alert on the trials window.
     void saveMultipleTrialsTableAsText();
     void saveMultipleTrialsTableForLaTeX();
     // The write behind both: atomically, in UTF-8. False (after the alert) when it could not be written.
     bool writeMultipleTrialsTable(const QString& path, const QByteArray& contents);
 
-protected:
-    void updateWindowTitles() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    class TrialsTableModel;
-
     orvane::popgen::LogSink log() const;
-    void reloadMultipleTrialsTable();
-    void windowWillClose();
-    void saveMultipleTrialsTable(const QString& contents, const QString& extension, const QString& filter);
+    void saveMultipleTrialsTable(const std::string& contents, const QString& extension, const QString& filter);
 
     Ui::PopGenDocument* ui = nullptr;
-    QPointer<QMainWindow> _multipleTrialsWindow;
-    TrialsTableModel* _trialsModel = nullptr;
-    // Closing the trials window empties the table only from a calculation that showed it until the next
-    // completed calculation.
-    bool _watchingMultipleTrialsWindowClose = false;
-    bool _multipleTrialsWindowPlaced = false;
 
     orvane::DictionaryPtr _geneticsResults;
     orvane::DictionaryPtr _meanFitnessResults;

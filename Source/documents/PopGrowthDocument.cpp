@@ -2,26 +2,16 @@
 
 #include "Alerts.h"
 #include "FineTunePanel.h"
-#include "NumberText.h"
 #include "Resources.h"
-#include "ShellHooks.h"
+#include "TrialsWindow.h"
 #include "ui_PopGrowthDocument.h"
 
-#include <QAbstractTableModel>
 #include <QButtonGroup>
-#include <QDir>
-#include <QEvent>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMenu>
-#include <QSaveFile>
-#include <QStandardPaths>
 
-#include <algorithm>
-#include <climits>
 #include <cmath>
+#include <memory>
 
 namespace popgrowth = orvane::popgrowth;
 
@@ -43,17 +33,6 @@ QString fieldText(double v)
     return QString::number(v, plain ? 'f' : 'g', QLocale::FloatingPointShortest);
 }
 
-// Fields read like the engine reads its words: the leading number, 0 when there is none.
-int intOf(const QLineEdit* field)
-{
-    return orvane::leadingInt(field->text().toStdString());
-}
-
-double realOf(const QLineEdit* field)
-{
-    return orvane::leadingReal(field->text().toStdString());
-}
-
 QString cellText(const orvane::Value& cell)
 {
     if (const std::string* s = cell.string())
@@ -65,62 +44,10 @@ QString cellText(const orvane::Value& cell)
 
 } // namespace
 
-// The trials table: one row per trial record, the six columns recognised by title as the core knows them.
-class PopGrowthDocument::TrialsTableModel : public QAbstractTableModel {
-public:
-    TrialsTableModel(PopGrowthDocument* document, QObject* parent) : QAbstractTableModel(parent), _document(document) {}
-
-    void reload()
-    {
-        beginResetModel();
-        _rows = _document->trialRecords();
-        endResetModel();
-    }
-
-    int rowCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : static_cast<int>(std::min<std::size_t>(_rows.size(), INT_MAX));
-    }
-
-    int columnCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : static_cast<int>(popgrowth::multipleTrialsColumnTitles().size());
-    }
-
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (!index.isValid() || index.column() >= columnCount())
-            return {};
-        if (role == Qt::DisplayRole) {
-            const std::string& title = popgrowth::multipleTrialsColumnTitles()[static_cast<std::size_t>(index.column())];
-            return cellText(popgrowth::multipleTrialsCell(_rows, index.row(), title, _document->log()));
-        }
-        if (role == Qt::TextAlignmentRole)
-            return int(Qt::AlignRight | Qt::AlignVCenter);
-        return {};
-    }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (role != Qt::DisplayRole)
-            return {};
-        if (orientation == Qt::Vertical)
-            return section + 1;
-        if (section < 0 || section >= columnCount())
-            return {};
-        return fromStd(popgrowth::multipleTrialsColumnTitles()[static_cast<std::size_t>(section)]);
-    }
-
-private:
-    PopGrowthDocument* _document;
-    std::vector<orvane::DictionaryPtr> _rows;
-};
-
 PopGrowthDocument::PopGrowthDocument() = default;
 
 PopGrowthDocument::~PopGrowthDocument()
 {
-    delete _multipleTrialsWindow;
     delete ui;
 }
 
@@ -166,29 +93,26 @@ void PopGrowthDocument::setupParametersWindow(QWidget* content)
     connect(ui->rateOfIncreaseErrorDistributionPopUpButton, &QComboBox::activated, this, resync);
     connect(ui->carryingCapacityErrorDistributionPopUpButton, &QComboBox::activated, this, resync);
 
-    // The trials window is a window of its own, not a child of the parameters window.
-    _multipleTrialsWindow = ui->multipleTrialsWindow;
-    addOwnedWindow(_multipleTrialsWindow);
-    _multipleTrialsWindow->setParent(nullptr, Qt::Window);
-    _multipleTrialsWindow->setAttribute(Qt::WA_DeleteOnClose, false);
+    // The trials table: the six columns recognised by title as the core knows them.
+    auto window = std::make_unique<TrialsWindow>(
+        this,
+        TrialsWindow::Outlets{ui->multipleTrialsWindow, ui->multipleTrialsResultsTable, ui->trialCountLabel,
+                              ui->saveMenuPopUpButton},
+        popgrowth::multipleTrialsColumnTitles(),
+        [this](std::span<const orvane::DictionaryPtr> rows, int row, const std::string& title) {
+            return cellText(popgrowth::multipleTrialsCell(rows, row, title, log()));
+        });
+    window->setSaveNeedsRows(true);
     // Wide enough for the six columns with two noisy values.
-    _multipleTrialsWindow->resize(860, 360);
-    _multipleTrialsWindow->installEventFilter(this);
-    _trialsModel = new TrialsTableModel(this, _multipleTrialsWindow);
-    QTableView* table = ui->multipleTrialsResultsTable;
-    table->setModel(_trialsModel);
+    window->window()->resize(860, 360);
+    QTableView* table = window->table();
     // The noise texts ("0.050±0.100 (Normally distributed)") take the room they need, on one line.
     table->setWordWrap(false);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table->horizontalHeader()->setMinimumSectionSize(72);
     table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    auto* saveMenu = new QMenu(_multipleTrialsWindow);
-    saveMenu->addAction(ui->saveMultipleTrialsTableAsTextMenuItem);
-    ui->saveMenuPopUpButton->setMenu(saveMenu);
-    connect(ui->saveMultipleTrialsTableAsTextMenuItem, &QAction::triggered, this,
-            &PopGrowthDocument::saveMultipleTrialsTableAsText);
-    ShellHooks::installMenus(_multipleTrialsWindow);
-    reloadMultipleTrialsTable();
+    window->addSaveAction(ui->saveMultipleTrialsTableAsTextMenuItem, [this] { saveMultipleTrialsTableAsText(); });
+    setTrialsWindow(std::move(window));
 }
 
 void PopGrowthDocument::windowControllerDidLoadNib()
@@ -336,21 +260,9 @@ QString PopGrowthDocument::titleForPlotWindow()
     return fromStd(popgrowth::titleForPlotWindow(displayName().toStdString()));
 }
 
-QString PopGrowthDocument::titleForMultipleTrialsWindow() const
-{
-    return fromStd(orvane::multipleTrialsWindowTitle(displayName().toStdString()));
-}
-
 void PopGrowthDocument::helpButton()
 {
     openHelp();
-}
-
-void PopGrowthDocument::updateWindowTitles()
-{
-    OrvaneDocument::updateWindowTitles();
-    if (_multipleTrialsWindow)
-        _multipleTrialsWindow->setWindowTitle(titleForMultipleTrialsWindow());
 }
 
 // --- The document file ----------------------------------------------------------------------------------
@@ -418,16 +330,14 @@ QList<OrvaneDocument::ExportFile> PopGrowthDocument::batchExports()
 
 void PopGrowthDocument::finishCalculation()
 {
-    // The completion of a result ends the watch on the trials window; this calculation may start it again.
-    _watchingMultipleTrialsWindowClose = false;
-
     const QByteArray output = evaluatorOutput().toLatin1();
     popgrowth::Calculation c =
         popgrowth::finishCalculation(std::string_view(output.constData(), output.size()), params, settings());
     for (const orvane::DictionaryPtr& trial : c.trials)
         trials().emplace_back(trial);
     if (c.dataMissing) {
-        reloadMultipleTrialsTable();
+        if (TrialsWindow* window = trialsWindow())
+            window->calculationFinished(false);
         Alerts::show(documentWindow(), QString::fromLatin1(orvane::kDataMissingMessage),
                      QString::fromLatin1(orvane::kDataMissingInformative));
         return;
@@ -441,21 +351,8 @@ void PopGrowthDocument::finishCalculation()
     presentPlots(plots);
 
     updateWindowTitles();
-    if (c.showMultipleTrialsWindow) {
-        _watchingMultipleTrialsWindowClose = true;
-        showMultipleTrialsWindow();
-    }
-    reloadMultipleTrialsTable();
-}
-
-std::vector<orvane::DictionaryPtr> PopGrowthDocument::trialRecords()
-{
-    std::vector<orvane::DictionaryPtr> records;
-    const orvane::List& list = trials();
-    records.reserve(list.size());
-    for (const orvane::Value& v : list)
-        records.push_back(v.dictionaryPtr());
-    return records;
+    if (TrialsWindow* window = trialsWindow())
+        window->calculationFinished(c.showMultipleTrialsWindow);
 }
 
 double PopGrowthDocument::finalPopulationInTrialIndex(int index)
@@ -475,88 +372,17 @@ int PopGrowthDocument::doublingTimeInTrialIndex(int index)
 
 // --- The multiple-trials window -------------------------------------------------------------------------
 
-QTableView* PopGrowthDocument::multipleTrialsResultsTable() const
-{
-    return ui ? ui->multipleTrialsResultsTable : nullptr;
-}
-
-void PopGrowthDocument::showMultipleTrialsWindow()
-{
-    if (!_multipleTrialsWindow || !ShellHooks::windowsShown())
-        return;
-    _multipleTrialsWindow->show();
-    _multipleTrialsWindow->raise();
-    _multipleTrialsWindow->activateWindow();
-}
-
-void PopGrowthDocument::reloadMultipleTrialsTable()
-{
-    if (!_trialsModel)
-        return;
-    _trialsModel->reload();
-    const int n = _trialsModel->rowCount();
-    ui->trialCountLabel->setText(n == 0   ? QStringLiteral("No trials")
-                                 : n == 1 ? QStringLiteral("1 trial")
-                                          : QStringLiteral("%1 trials").arg(n));
-    ui->saveMenuPopUpButton->setEnabled(n > 0);
-}
-
-bool PopGrowthDocument::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == _multipleTrialsWindow && event->type() == QEvent::Close)
-        windowWillClose();
-    return OrvaneDocument::eventFilter(watched, event);
-}
-
-void PopGrowthDocument::windowWillClose()
-{
-    if (!_watchingMultipleTrialsWindowClose)
-        return;
-    trials().clear();
-    reloadMultipleTrialsTable();
-}
-
 void PopGrowthDocument::saveMultipleTrialsTableAsText()
 {
-    QString folder = isUntitled() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                                  : QFileInfo(fileName()).absolutePath();
-    if (folder.isEmpty())
-        folder = QDir::homePath();
-    const QString proposed = fromStd(orvane::trialsFileName(displayName().toStdString())) +
-                             QStringLiteral(".txt");
-
-    QFileDialog dialog(_multipleTrialsWindow, QStringLiteral("Save Table"), folder, QStringLiteral("Text (*.txt)"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    // The dialog adds the extension before it asks about replacing a file.
-    dialog.setDefaultSuffix(QStringLiteral("txt"));
-    dialog.selectFile(QDir(folder).filePath(proposed));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    writeMultipleTrialsTable(dialog.selectedFiles().constFirst());
+    TrialsWindow* window = trialsWindow();
+    const QString path =
+        window ? window->askForTablePath(QStringLiteral("txt"), QStringLiteral("Text (*.txt)")) : QString();
+    if (!path.isEmpty())
+        writeMultipleTrialsTable(path);
 }
 
 bool PopGrowthDocument::writeMultipleTrialsTable(const QString& path)
 {
     const QByteArray contents = QByteArray::fromStdString(popgrowth::multipleTrialsText(trialRecords(), log()));
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size() && file.commit())
-        return true;
-    const QString reason = file.errorString();
-    file.cancelWriting();
-    Alerts::show(_multipleTrialsWindow, QString::fromLatin1(orvane::kSaveErrorMessage),
-                 fromStd(orvane::saveErrorInformativeText(reason.toStdString())));
-    return false;
-}
-
-void PopGrowthDocument::close()
-{
-    if (isClosed())
-        return;
-    if (_multipleTrialsWindow) {
-        _multipleTrialsWindow->removeEventFilter(this);
-        _multipleTrialsWindow->hide();
-        _multipleTrialsWindow->deleteLater();
-    }
-    OrvaneDocument::close();
+    return TrialsWindow::writeTable(multipleTrialsWindow(), path, contents);
 }

@@ -14,10 +14,7 @@
 
 #include <QPointer>
 
-#include <vector>
-
 class QButtonGroup;
-class QTableView;
 
 namespace Ui {
 class PopGrowthDocument;
@@ -58,8 +55,6 @@ public:
     // The trials table as "Trials.txt" once a calculation filled it.
     QList<ExportFile> batchExports() override;
 
-    void close() override;
-
     // --- The parameters window ----------------------------------------------------------------------
     QButtonGroup* modelSelectionMatrix() const { return _modelSelectionMatrix; }
     QButtonGroup* stochasticDeterministicMatrix() const { return _stochasticDeterministicMatrix; }
@@ -81,38 +76,19 @@ public:
     double finalTimeInTrialIndex(int index);
     int doublingTimeInTrialIndex(int index);
 
-    // --- The multiple-trials window -----------------------------------------------------------------
-    QMainWindow* multipleTrialsWindow() const { return _multipleTrialsWindow; }
-    QTableView* multipleTrialsResultsTable() const;
-    QString titleForMultipleTrialsWindow() const;
-    void showMultipleTrialsWindow();
-    // The trial records as the table and the export read them.
-    std::vector<orvane::DictionaryPtr> trialRecords();
+    // --- The multiple-trials window's export -----------------------------------------------------------
     // Asks for a file and saves the table there as tab-separated text.
     void saveMultipleTrialsTableAsText();
     // The write behind it: atomically, in UTF-8. False (after the alert on the trials window) on failure.
     bool writeMultipleTrialsTable(const QString& path);
 
-protected:
-    void updateWindowTitles() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    class TrialsTableModel;
-
     orvane::popgrowth::LogSink log() const;
-    void reloadMultipleTrialsTable();
-    void windowWillClose();
 
     Ui::PopGrowthDocument* ui = nullptr;
     QButtonGroup* _modelSelectionMatrix = nullptr;
     QButtonGroup* _stochasticDeterministicMatrix = nullptr;
     QPointer<FineTunePanel> _fineTunePanel;
-    QPointer<QMainWindow> _multipleTrialsWindow;
-    TrialsTableModel* _trialsModel = nullptr;
-    // Closing the trials window empties the table only from a calculation that showed it until the next
-    // completed calculation.
-    bool _watchingMultipleTrialsWindowClose = false;
 
     orvane::DictionaryPtr _populationResults;
     QString _parametersReport;
