@@ -1,6 +1,7 @@
 // The batch mode with the test document: files and lines written, wrong options, failures that do not
 // stop the rest, and the exit statuses.
 #include "BatchRunner.h"
+#include "GuiTestSupport.h"
 #include "TestDocument.h"
 
 #include <QDir>
@@ -9,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+
+using namespace guitest;
 
 namespace {
 struct Run {
@@ -24,12 +27,6 @@ Run batch(const QStringList& args)
     QTextStream err(&r.err);
     r.status = BatchRunner::run(args, out, err);
     return r;
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 } // namespace
 

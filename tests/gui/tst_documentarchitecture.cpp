@@ -2,6 +2,7 @@
 // file, Save As, untitled names, the modified flag and the question on close.
 #include "Alerts.h"
 #include "DocumentController.h"
+#include "GuiTestSupport.h"
 #include "TestDocument.h"
 
 #include <QDir>
@@ -13,20 +14,9 @@
 
 #include <unistd.h>
 
-namespace {
+using namespace guitest;
 
-struct AlertCatcher {
-    QStringList messages;
-    QStringList informatives;
-    AlertCatcher()
-    {
-        Alerts::setSink([this](const QString& m, const QString& i) {
-            messages << m;
-            informatives << i;
-        });
-    }
-    ~AlertCatcher() { Alerts::setSink({}); }
-};
+namespace {
 
 struct Answers {
     QStringList asked;
@@ -57,18 +47,6 @@ QByteArray record(qint32 count, qint32 seed, double value)
     qToLittleEndian(seed, data.data() + 4);
     qToLittleEndian(value, data.data() + 8);
     return data;
-}
-
-bool writeFile(const QString& path, const QByteArray& data)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // integrator code shows in the radio group.
 #include "Alerts.h"
 #include "FineTunePanel.h"
+#include "GuiTestSupport.h"
 
 #include <QButtonGroup>
 #include <QLineEdit>
@@ -10,26 +11,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace guitest;
+
 namespace {
-
-struct AlertCatcher {
-    QStringList messages;
-    QStringList informatives;
-    AlertCatcher()
-    {
-        Alerts::setSink([this](const QString& m, const QString& i) {
-            messages << m;
-            informatives << i;
-        });
-    }
-    ~AlertCatcher() { Alerts::setSink({}); }
-};
-
-// Clicks a radio button on its indicator, where a user would.
-void click(QAbstractButton* button)
-{
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
-}
 
 // A parameters window with its sheet open on it, showing the stored values Runge–Kutta and 0.5.
 struct OpenSheet {

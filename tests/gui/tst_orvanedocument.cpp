@@ -2,6 +2,7 @@
 // the child before its output, Stop, a missing or broken engine, and the hand-over to the results window.
 #include "Alerts.h"
 #include "DocumentController.h"
+#include "GuiTestSupport.h"
 #include "TestDocument.h"
 
 #include <QDir>
@@ -13,20 +14,9 @@
 
 #include <memory>
 
-namespace {
+using namespace guitest;
 
-struct AlertCatcher {
-    QStringList messages;
-    QStringList informatives;
-    AlertCatcher()
-    {
-        Alerts::setSink([this](const QString& m, const QString& i) {
-            messages << m;
-            informatives << i;
-        });
-    }
-    ~AlertCatcher() { Alerts::setSink({}); }
-};
+namespace {
 
 std::unique_ptr<TestDocument> makeDocument()
 {

@@ -4,6 +4,7 @@
 #include "Alerts.h"
 #include "DocumentController.h"
 #include "DocumentKind.h"
+#include "GuiTestSupport.h"
 #include "PopGenDocument.h"
 #include "PlotWindowController.h"
 #include "RecordKeys.h"
@@ -13,7 +14,6 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -25,36 +25,11 @@
 
 #include <memory>
 
+using namespace guitest;
+
 namespace {
 
-const QString kEvaluator = QStringLiteral(ORVANE_BIN_DIR "/Evaluator");
-const QString kOrvane = QStringLiteral(ORVANE_BIN_DIR "/Orvane");
-
-// The document as the application makes it, with the engine of this build.
-class PopGenUnderTest : public PopGenDocument {
-public:
-    QStringList evaluatorSearchPaths() const override { return {kEvaluator}; }
-    // Replaces the argument vector when set (the real one still runs, so the seed is used up).
-    QStringList forcedArguments;
-    QStringList argumentsForEvaluator() override
-    {
-        const QStringList real = PopGenDocument::argumentsForEvaluator();
-        return forcedArguments.isEmpty() ? real : forcedArguments;
-    }
-};
-
-struct AlertCatcher {
-    QStringList messages;
-    QStringList informatives;
-    AlertCatcher()
-    {
-        Alerts::setSink([this](const QString& m, const QString& i) {
-            messages << m;
-            informatives << i;
-        });
-    }
-    ~AlertCatcher() { Alerts::setSink({}); }
-};
+using PopGenUnderTest = WithEngineOfThisBuild<PopGenDocument>;
 
 std::unique_ptr<PopGenUnderTest> makeDocument()
 {
@@ -62,15 +37,6 @@ std::unique_ptr<PopGenUnderTest> makeDocument()
     d->setKind(*DocumentKinds::byTypeName(QStringLiteral("Orvane Genetics")));
     d->makeWindowControllers();
     return d;
-}
-
-template <class W>
-W* child(OrvaneDocument& d, const char* name)
-{
-    W* w = d.parametersWindow()->findChild<W*>(QString::fromLatin1(name));
-    if (!w)
-        qFatal("no %s in the parameters window", name);
-    return w;
 }
 
 QLineEdit* field(OrvaneDocument& d, const char* name)
@@ -85,49 +51,6 @@ void type(OrvaneDocument& d, const char* name, const QString& text)
     f->selectAll();
     QTest::keyClick(f, Qt::Key_Backspace);
     QTest::keyClicks(f, text);
-}
-
-// Calculates (with Return in a field, or the button's action) and waits for the result; returns the
-// engine's arguments.
-QStringList calculate(OrvaneDocument& d, bool* delivered, QLineEdit* returnIn = nullptr)
-{
-    QSignalSpy ended(&d, &OrvaneDocument::calculationEnded);
-    QStringList args;
-    if (returnIn) {
-        // The shortcut clicks the button the way a click looks: pressed, then released a moment later.
-        const auto c = QObject::connect(d.calculateButton(), &QAbstractButton::clicked, &d, [&] {
-            if (d.evaluator())
-                args = d.evaluator()->arguments();
-        });
-        QTest::keyClick(returnIn, Qt::Key_Return);
-        if (!QTest::qWaitFor([&] { return !args.isEmpty() || !ended.isEmpty(); }, 2000))
-            qWarning("Return did not start the calculation");
-        QObject::disconnect(c);
-    } else {
-        d.beginCalculation();
-        if (d.evaluator())
-            args = d.evaluator()->arguments();
-    }
-    *delivered = (!ended.isEmpty() || ended.wait(20000)) && ended.first().first().toBool();
-    return args;
-}
-
-QString cell(PopGenDocument& d, int row, int column)
-{
-    QAbstractItemModel* m = d.multipleTrialsResultsTable()->model();
-    return m->data(m->index(row, column)).toString();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& data)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
 }
 
 // Accepts the next file dialog once it shows, noting the file it proposed.
@@ -511,20 +434,11 @@ private slots:
             type(*d, "genotypeaaFitnessTextField", "0.8");
             QVERIFY(d->saveToFile(dir.filePath("selection.popgen")));
         }
-        QStringList args{"--batch", "--output", dir.filePath("out")};
-        for (const QString& a : arguments)
-            args << QString(a).replace("%1", dir.path());
-
-        QProcess orvane;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
-        orvane.setProcessEnvironment(env);
-        orvane.start(kOrvane, args);
-        QVERIFY(orvane.waitForFinished(60000));
-        const QString out = QString::fromUtf8(orvane.readAllStandardOutput());
-        const QString err = QString::fromUtf8(orvane.readAllStandardError());
-        QVERIFY2(orvane.exitCode() == status, qPrintable(err));
+        const BatchRun run = runBatch(arguments, dir);
+        QVERIFY(run.finished);
+        const QString& out = run.out;
+        const QString& err = run.err;
+        QVERIFY2(run.exitCode == status, qPrintable(err));
         if (status != 0) {
             QVERIFY2(err.contains("drift needs 0 or 1"), qPrintable(err));
             return;

@@ -6,6 +6,7 @@
 #include "DocumentController.h"
 #include "DocumentKind.h"
 #include "FineTunePanel.h"
+#include "GuiTestSupport.h"
 #include "PlotWindowController.h"
 #include "PopGrowthDocument.h"
 #include "RecordKeys.h"
@@ -16,7 +17,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -29,36 +29,11 @@
 #include <cstring>
 #include <memory>
 
+using namespace guitest;
+
 namespace {
 
-const QString kEvaluator = QStringLiteral(ORVANE_BIN_DIR "/Evaluator");
-const QString kOrvane = QStringLiteral(ORVANE_BIN_DIR "/Orvane");
-
-// The document as the application makes it, with the engine of this build.
-class GrowthUnderTest : public PopGrowthDocument {
-public:
-    QStringList evaluatorSearchPaths() const override { return {kEvaluator}; }
-    // Replaces the argument vector when set (the real one is still asked for, so the seed is used up).
-    QStringList forcedArguments;
-    QStringList argumentsForEvaluator() override
-    {
-        const QStringList real = PopGrowthDocument::argumentsForEvaluator();
-        return forcedArguments.isEmpty() ? real : forcedArguments;
-    }
-};
-
-struct AlertCatcher {
-    QStringList messages;
-    QStringList informatives;
-    AlertCatcher()
-    {
-        Alerts::setSink([this](const QString& m, const QString& i) {
-            messages << m;
-            informatives << i;
-        });
-    }
-    ~AlertCatcher() { Alerts::setSink({}); }
-};
+using GrowthUnderTest = WithEngineOfThisBuild<PopGrowthDocument>;
 
 std::unique_ptr<GrowthUnderTest> makeDocument()
 {
@@ -68,20 +43,7 @@ std::unique_ptr<GrowthUnderTest> makeDocument()
     return d;
 }
 
-template <class W>
-W* child(OrvaneDocument& d, const char* name)
-{
-    W* w = d.parametersWindow()->findChild<W*>(QString::fromLatin1(name));
-    if (!w)
-        qFatal("no %s in the parameters window", name);
-    return w;
-}
-
-// Clicks a radio button or check box on its indicator, where a user would.
-void click(QAbstractButton* b)
-{
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
-}
+using guitest::click;
 
 void click(OrvaneDocument& d, const char* name)
 {
@@ -105,34 +67,6 @@ void choose(OrvaneDocument& d, const char* name, int index)
     auto* popUp = child<QComboBox>(d, name);
     popUp->setCurrentIndex(index);
     emit popUp->activated(index);
-}
-
-// Calculates and waits for the result; returns the engine's arguments.
-QStringList calculate(OrvaneDocument& d, bool* delivered)
-{
-    QSignalSpy ended(&d, &OrvaneDocument::calculationEnded);
-    d.beginCalculation();
-    const QStringList args = d.evaluator() ? d.evaluator()->arguments() : QStringList();
-    *delivered = (!ended.isEmpty() || ended.wait(20000)) && ended.first().first().toBool();
-    return args;
-}
-
-QString cell(PopGrowthDocument& d, int row, int column)
-{
-    QAbstractItemModel* m = d.multipleTrialsResultsTable()->model();
-    return m->data(m->index(row, column)).toString();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& data)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
 }
 
 void putDouble(QByteArray& b, int offset, double v)
@@ -585,20 +519,11 @@ private slots:
             click(*d, "logisiticButton");
             QVERIFY(d->saveToFile(dir.filePath("saved.growth")));
         }
-        QStringList args{"--batch", "--output", dir.filePath("out")};
-        for (const QString& a : arguments)
-            args << QString(a).replace("%1", dir.path());
-
-        QProcess orvane;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
-        orvane.setProcessEnvironment(env);
-        orvane.start(kOrvane, args);
-        QVERIFY(orvane.waitForFinished(60000));
-        const QString out = QString::fromUtf8(orvane.readAllStandardOutput());
-        const QString err = QString::fromUtf8(orvane.readAllStandardError());
-        QVERIFY2(orvane.exitCode() == status, qPrintable(err));
+        const BatchRun run = runBatch(arguments, dir);
+        QVERIFY(run.finished);
+        const QString& out = run.out;
+        const QString& err = run.err;
+        QVERIFY2(run.exitCode == status, qPrintable(err));
         if (status != 0) {
             QVERIFY2(err.contains("stochastic needs 0 (deterministic) or 1 (stochastic)"), qPrintable(err));
             return;
