@@ -23,15 +23,6 @@ int ceilToInt(double value) {
     return int(c);
 }
 
-void writeRow(double t, double x, double y) {
-    out.fixed(t, 6);
-    out.character('\t');
-    out.fixed(x, 6);
-    out.character('\t');
-    out.fixed(y, 6);
-    out.character('\n');
-}
-
 } // namespace
 
 int runCompetition(int argc, char* argv[]) {
@@ -66,7 +57,7 @@ int runCompetition(int argc, char* argv[]) {
         "Species 1 Population Max: INT %d\nSpecies 2 Population Max: INT %d\nPopulation Max: INT %d\n\n",
         ceilToInt(K1), ceilToInt(K2), ceilToInt(K1 > K2 ? K1 : K2));
     out.text("BEGIN DATA\nTime\tSpecies 1\tSpecies 2\n");
-    writeRow(0, N1, N2);
+    writeTrajectoryRow(0, N1, N2);
 
     double t = 0;
     for (long long i = 1; i <= steps; ++i) {
@@ -81,7 +72,7 @@ int runCompetition(int argc, char* argv[]) {
         }
         next.x = clampPopulation(next.x);
         next.y = clampPopulation(next.y);
-        writeRow(t, next.x, next.y);
+        writeTrajectoryRow(t, next.x, next.y);
         if (std::fabs(next.x - N1) / h < epsilon && std::fabs(next.y - N2) / h < epsilon) {
             out.text("END DATA\n");
             out.format("\ncomment: Stabilized after %lf time periods\n", t);

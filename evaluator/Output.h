@@ -47,4 +47,14 @@ private:
 // The one output stream of the process.
 extern Output out;
 
+// A row of a two-species trajectory: time and the two populations, "%.6f\t%.6f\t%.6f\n".
+inline void writeTrajectoryRow(double t, double x, double y) {
+    out.fixed(t, 6);
+    out.character('\t');
+    out.fixed(x, 6);
+    out.character('\t');
+    out.fixed(y, 6);
+    out.character('\n');
+}
+
 } // namespace evaluator

@@ -20,15 +20,6 @@ void writeUsage() {
         "efficiency>\t\t<epsilon> <integrator type> <point step> <random seed>\n");
 }
 
-void writeRow(double t, double x, double y) {
-    out.fixed(t, 6);
-    out.character('\t');
-    out.fixed(x, 6);
-    out.character('\t');
-    out.fixed(y, 6);
-    out.character('\n');
-}
-
 } // namespace
 
 int runPredatorPrey(int argc, char* argv[]) {
@@ -64,7 +55,7 @@ int runPredatorPrey(int argc, char* argv[]) {
 
     out.format("\nalpha: %lf\nbeta: %lf\ngamma: %lf\ndelta: %lf\n", _alpha, _beta, _gamma, _delta);
     out.text("\nBEGIN DATA\nTime\tPrey\tPredator\n");
-    writeRow(0, prey, predator);
+    writeTrajectoryRow(0, prey, predator);
 
     double t = 0;
     for (long long i = 0; i < steps; ++i) {
@@ -80,7 +71,7 @@ int runPredatorPrey(int argc, char* argv[]) {
         }
         prey = clampPopulation(prey);
         predator = clampPopulation(predator);
-        writeRow(t, prey, predator);
+        writeTrajectoryRow(t, prey, predator);
     }
     out.text("END DATA\n");
     return 0;
