@@ -309,6 +309,15 @@ double OrvaneDocument::realOf(const QLineEdit* field)
     return orvane::leadingReal(field->text().toStdString());
 }
 
+QStringList OrvaneDocument::stringList(const std::vector<std::string>& words)
+{
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(words.size()));
+    for (const std::string& word : words)
+        list << QString::fromStdString(word);
+    return list;
+}
+
 // --- Windows --------------------------------------------------------------------------------------------
 
 void OrvaneDocument::makeWindowControllers()

@@ -20,6 +20,8 @@
 #include <QStringList>
 
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 class QLineEdit;
@@ -139,6 +141,39 @@ protected:
     // Fields read like the engine reads its words: the leading number, 0 when there is none.
     static int intOf(const QLineEdit* field);
     static double realOf(const QLineEdit* field);
+
+    // Moving a parameter record of orvane_core (toBytes/fromBytes, fieldNames/setField) to and from Qt.
+    static QStringList stringList(const std::vector<std::string>& words);
+    template <class Record>
+    static QByteArray recordImage(const Record& record)
+    {
+        const auto bytes = record.toBytes();
+        return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    }
+    // False (with `error` saying why) leaves the record alone.
+    template <class Record>
+    static bool readRecordImage(const QByteArray& data, Record& record, QString* error)
+    {
+        std::string why;
+        const auto read = Record::fromBytes(std::string_view(data.constData(), data.size()), &why);
+        if (!read) {
+            if (error)
+                *error = QString::fromStdString(why);
+            return false;
+        }
+        record = *read;
+        return true;
+    }
+    template <class Record>
+    static bool setRecordField(Record& record, const QString& name, const QString& value, QString* error)
+    {
+        std::string why;
+        if (record.setField(name.toStdString(), value.toStdString(), &why))
+            return true;
+        if (error)
+            *error = QString::fromStdString(why);
+        return false;
+    }
 
     QString generatedPlotCode;
     QString fixedPlotCode;

@@ -148,10 +148,7 @@ void PopGenDocument::driftToggle()
 
 QStringList PopGenDocument::argumentsForEvaluator()
 {
-    QStringList args;
-    for (const std::string& word : params.argumentsForEvaluator(settings()))
-        args << fromStd(word);
-    return args;
+    return stringList(params.argumentsForEvaluator(settings()));
 }
 
 QString PopGenDocument::parametersReport()
@@ -174,41 +171,24 @@ void PopGenDocument::helpButton()
 QByteArray PopGenDocument::dataOfType(const QString&)
 {
     synchronizeParamsToUserInterface();
-    const auto bytes = params.toBytes();
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    return recordImage(params);
 }
 
 bool PopGenDocument::readFromData(const QByteArray& data, const QString&, QString* error)
 {
-    std::string why;
-    const auto record = orvane::PopGenParameters::fromBytes(std::string_view(data.constData(), data.size()), &why);
-    if (!record) {
-        if (error)
-            *error = fromStd(why);
-        return false;
-    }
-    params = *record;
-    return true;
+    return readRecordImage(data, params, error);
 }
 
 // --- The batch mode -------------------------------------------------------------------------------------
 
 QStringList PopGenDocument::batchParameterNames() const
 {
-    QStringList names;
-    for (const std::string& name : orvane::PopGenParameters::fieldNames())
-        names << fromStd(name);
-    return names;
+    return stringList(orvane::PopGenParameters::fieldNames());
 }
 
 bool PopGenDocument::setBatchParameter(const QString& name, const QString& value, QString* error)
 {
-    std::string why;
-    if (params.setField(name.toStdString(), value.toStdString(), &why))
-        return true;
-    if (error)
-        *error = fromStd(why);
-    return false;
+    return setRecordField(params, name, value, error);
 }
 
 QList<OrvaneDocument::ExportFile> PopGenDocument::batchExports()

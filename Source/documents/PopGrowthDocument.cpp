@@ -244,10 +244,7 @@ void PopGrowthDocument::doGrowWindow()
 
 QStringList PopGrowthDocument::argumentsForEvaluator()
 {
-    QStringList args;
-    for (const std::string& word : params.argumentsForEvaluator(isStochastic(), settings()))
-        args << fromStd(word);
-    return args;
+    return stringList(params.argumentsForEvaluator(isStochastic(), settings()));
 }
 
 QString PopGrowthDocument::parametersReport()
@@ -270,20 +267,13 @@ void PopGrowthDocument::helpButton()
 QByteArray PopGrowthDocument::dataOfType(const QString&)
 {
     synchronizeParamsToUserInterface();
-    const auto bytes = params.toBytes();
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    return recordImage(params);
 }
 
 bool PopGrowthDocument::readFromData(const QByteArray& data, const QString&, QString* error)
 {
-    std::string why;
-    const auto record = orvane::PopGrowthParameters::fromBytes(std::string_view(data.constData(), data.size()), &why);
-    if (!record) {
-        if (error)
-            *error = fromStd(why);
+    if (!readRecordImage(data, params, error))
         return false;
-    }
-    params = *record;
     synchronizeUserInterfaceToParams();
     return true;
 }
@@ -292,9 +282,7 @@ bool PopGrowthDocument::readFromData(const QByteArray& data, const QString&, QSt
 
 QStringList PopGrowthDocument::batchParameterNames() const
 {
-    QStringList names;
-    for (const std::string& name : orvane::PopGrowthParameters::fieldNames())
-        names << fromStd(name);
+    QStringList names = stringList(orvane::PopGrowthParameters::fieldNames());
     names << QStringLiteral("stochastic");
     return names;
 }
@@ -310,12 +298,7 @@ bool PopGrowthDocument::setBatchParameter(const QString& name, const QString& va
         setStochastic(value == QLatin1String("1"));
         return true;
     }
-    std::string why;
-    if (params.setField(name.toStdString(), value.toStdString(), &why))
-        return true;
-    if (error)
-        *error = fromStd(why);
-    return false;
+    return setRecordField(params, name, value, error);
 }
 
 QList<OrvaneDocument::ExportFile> PopGrowthDocument::batchExports()
