@@ -26,11 +26,6 @@
 
 namespace {
 
-QMainWindow* activeMainWindow()
-{
-    return qobject_cast<QMainWindow*>(QApplication::activeWindow());
-}
-
 // Edit commands go to the text field that has the focus.
 void sendToFocus(const char* slot)
 {

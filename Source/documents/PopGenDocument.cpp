@@ -80,7 +80,6 @@ void PopGenDocument::setupParametersWindow(QWidget* content)
             return fromStd(popgen::cellText(popgen::trialTableCell(rows, row, title, settings(), log())));
         });
     window->setColumnAlignment(static_cast<int>(titles.size()) - 1, Qt::AlignCenter);
-    window->setPlacedBelowParametersWindow(true);
     QTableView* table = window->table();
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);

@@ -149,7 +149,7 @@ void TrialsWindow::show()
 {
     if (!_window || !ShellHooks::windowsShown())
         return;
-    if (_placeBelowParameters && !_placed)
+    if (!_placed)
         placeBelowParametersWindow();
     _window->show();
     _window->raise();

@@ -50,7 +50,6 @@ public:
     // Cells are right-aligned unless set otherwise.
     void setColumnAlignment(int column, Qt::Alignment alignment);
     // The first time it is shown, the window goes below the parameters window, within the screen.
-    void setPlacedBelowParametersWindow(bool placed) { _placeBelowParameters = placed; }
     // The Save pop-up is enabled only while there are rows.
     void setSaveNeedsRows(bool needsRows);
     // An item of the Save pop-up.
@@ -87,7 +86,6 @@ private:
     QPointer<QToolButton> _saveButton;
     TableModel* _model = nullptr;
     bool _watchingClose = false;
-    bool _placeBelowParameters = false;
     bool _placed = false;
     bool _saveNeedsRows = false;
 };
