@@ -49,8 +49,8 @@ public:
 
     // Cells are right-aligned unless set otherwise.
     void setColumnAlignment(int column, Qt::Alignment alignment);
-    // The first time it is shown, the window goes below the parameters window, within the screen.
-    // The Save pop-up is enabled only while there are rows.
+    // The Save pop-up is enabled only while there are rows. (The first time it is shown, the window goes
+    // below the parameters window, within the screen.)
     void setSaveNeedsRows(bool needsRows);
     // An item of the Save pop-up.
     void addSaveAction(QAction* action, std::function<void()> save);
