@@ -5,7 +5,7 @@
 set -euo pipefail
 build="${1:?usage: $0 BUILD_FOLDER}"
 engine="$build/bin/Evaluator"
-baseline="$build/bin/evaluator_printf_rows"
+baseline="$build/bench/evaluator_printf_rows"
 for program in "$engine" "$baseline"; do
     [ -x "$program" ] || { echo "missing $program: build the project in $build first" >&2; exit 1; }
 done

@@ -3,4 +3,4 @@
 set -euo pipefail
 build="${1:?usage: run.sh BUILD_FOLDER [PICTURE_FOLDER]}"
 shift
-QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$build/bin/bench_plotview" "$@"
+QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$build/bench/bench_plotview" "$@"
