@@ -16,16 +16,7 @@
 
 #include <cmath>
 
-namespace orvane {
-// Readable failures for QCOMPARE.
-char* toString(const Rect& r) {
-    return QTest::toString(
-        QString("(%1, %2, %3, %4)").arg(r.minX()).arg(r.minY()).arg(r.width()).arg(r.height()));
-}
-char* toString(const Point& p) {
-    return QTest::toString(QString("(%1, %2)").arg(p.x).arg(p.y));
-}
-} // namespace orvane
+#include "GeometryTestOutput.h"
 
 using namespace orvane;
 

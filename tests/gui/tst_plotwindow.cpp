@@ -1,5 +1,6 @@
 // The results window: the plot menu's position across recalculations, custom-view plots, reports.
 #include "Alerts.h"
+#include "GeometryTestOutput.h"
 #include "PlotView.h"
 #include "PlotViewZoomTool.h"
 #include "PlotWindowController.h"

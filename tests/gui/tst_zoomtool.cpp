@@ -9,16 +9,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-namespace orvane {
-// Readable failures for QCOMPARE.
-char* toString(const Rect& r) {
-    return QTest::toString(
-        QString("(%1, %2, %3, %4)").arg(r.minX()).arg(r.minY()).arg(r.width()).arg(r.height()));
-}
-char* toString(const Point& p) {
-    return QTest::toString(QString("(%1, %2)").arg(p.x).arg(p.y));
-}
-} // namespace orvane
+#include "GeometryTestOutput.h"
 
 using namespace orvane;
 
