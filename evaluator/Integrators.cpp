@@ -6,7 +6,7 @@ namespace evaluator {
 
 double r1, r2, K1, K2, a12, a21;
 double _alpha, _beta, _gamma, _delta, _preyCarrCap, _critPreyDensity, _maxPredAttackRate,
-    _halfSaturatedPreyDensity, _dt;
+    _halfSaturatedPreyDensity;
 
 long long stepCount(double T, double h) {
     double n = std::ceil(T / h);

@@ -27,7 +27,7 @@ Pair xPrimeHollingII(double t, double x, double y);
 // Model variables: set once by the model that runs, before its first step.
 extern double r1, r2, K1, K2, a12, a21;
 extern double _alpha, _beta, _gamma, _delta, _preyCarrCap, _critPreyDensity, _maxPredAttackRate,
-    _halfSaturatedPreyDensity, _dt;
+    _halfSaturatedPreyDensity;
 
 // ceil(T/h) steps; none when the quotient is not finite or below 1. Counted in 64 bits so that a long
 // run is not cut short (or turned negative) by the range of int.

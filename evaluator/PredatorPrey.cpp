@@ -43,7 +43,6 @@ int runPredatorPrey(int argc, char* argv[]) {
     readReal(argv[14]); // epsilon: read, not used
     int integratorType = readInt(argv[15]);
     double h = readReal(argv[16]);
-    _dt = h;
     seedRandom(readInt(argv[17]));
 
     if (modelType < 0 || modelType >= int(std::size(derivatives))) {

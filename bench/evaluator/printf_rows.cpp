@@ -21,7 +21,6 @@ void predatorPrey() {
     _gamma = 0.5;
     _beta = 0.1;
     _delta = _beta * 0.2;
-    _dt = h;
     srandom(1);
     long long n = stepCount(T, h);
     printf("EXPERIMENT_STARTING\n");
