@@ -1,5 +1,5 @@
 // The engine's shared routines: the five model entry points, the two random-number routines on the
-// process-wide srandom/random stream, and the readers of argument words.
+// process-wide srandom/random stream, the readers of argument words and the bounds of a population.
 #pragma once
 
 namespace evaluator {
@@ -26,5 +26,14 @@ double readReal(const char* word);
 
 // srandom with the seed as an unsigned value.
 void seedRandom(int seed);
+
+// Keeps a population in [0, 1e100]; not-a-number passes through.
+inline double clampPopulation(double n) {
+    if (n < 0.0)
+        return 0.0;
+    if (n > 1e100)
+        return 1e100;
+    return n;
+}
 
 } // namespace evaluator

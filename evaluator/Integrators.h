@@ -33,13 +33,4 @@ extern double _alpha, _beta, _gamma, _delta, _preyCarrCap, _critPreyDensity, _ma
 // run is not cut short (or turned negative) by the range of int.
 long long stepCount(double T, double h);
 
-// Keeps a population in [0, 1e100]; not-a-number passes through.
-inline double clampPopulation(double n) {
-    if (n < 0.0)
-        return 0.0;
-    if (n > 1e100)
-        return 1e100;
-    return n;
-}
-
 } // namespace evaluator

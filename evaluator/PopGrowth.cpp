@@ -191,7 +191,7 @@ int runPopGrowth(int argc, char* argv[]) {
                         next = N + h / 6 * (k1 + 2 * k2 + 2 * k3 + k4);
                     }
                 }
-                N = next < 0 ? 0 : next > 1e100 ? 1e100 : next;
+                N = clampPopulation(next);
                 t = t + h;
                 if (!(t <= T + h / 2))
                     break;

@@ -2,6 +2,7 @@
 // that run.sh times against the engine and compares with it byte for byte.
 //   evaluator_printf_rows predator-prey   = Evaluator 1 0 100000 40 9 1 0.5 0.2 0.1 0.5 200 1 10 0.01 1 0.1 1
 //   evaluator_printf_rows growth          = Evaluator 0 1000000 10 0.5 0 0 1 2 1000 0 0 1 0 0 1 0.01 0 1 1
+#include "Evaluator.h"
 #include "Integrators.h"
 
 #include <cmath>
