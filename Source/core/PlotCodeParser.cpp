@@ -2,6 +2,7 @@
 
 #include "ColorString.h"
 #include "NumberText.h"
+#include "SplitText.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -69,23 +70,9 @@ std::string_view typedArgument(std::string_view text) {
     return text.substr(3 + characterLength(text, 3));
 }
 
-std::vector<std::string_view> splitOn(std::string_view text, std::string_view separator) {
-    std::vector<std::string_view> parts;
-    std::size_t from = 0;
-    for (;;) {
-        const std::size_t at = text.find(separator, from);
-        if (at == std::string_view::npos) {
-            parts.push_back(text.substr(from));
-            return parts;
-        }
-        parts.push_back(text.substr(from, at - from));
-        from = at + separator.size();
-    }
-}
-
 std::vector<std::string> splitCells(std::string_view row) {
     std::vector<std::string> cells;
-    for (std::string_view cell : splitOn(row, "\t"))
+    for (std::string_view cell : splitAt(row, "\t"))
         cells.emplace_back(cell);
     return cells;
 }
@@ -241,7 +228,7 @@ public:
     void data(Dictionary& dictionary) {
         if (_index >= _lines.size() || _lines[_index] == kEndData)
             return; // no header: an empty table
-        const std::vector<std::string_view> names = splitOn(_lines[_index++], "\t");
+        const std::vector<std::string_view> names = splitAt(_lines[_index++], "\t");
         std::size_t rows = 0;
         std::size_t rowBytes = 0;
         while (_index + rows < _lines.size() && _lines[_index + rows] != kEndData)
@@ -296,7 +283,7 @@ private:
 
     Value reference(std::string_view path, int level) {
         const Dictionary* current = &_root;
-        const std::vector<std::string_view> keys = splitOn(path, "->");
+        const std::vector<std::string_view> keys = splitAt(path, "->");
         for (std::size_t k = 0; k < keys.size(); ++k) {
             const Value* found = current->find(keys[k]);
             if (!found)

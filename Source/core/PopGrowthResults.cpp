@@ -3,6 +3,7 @@
 #include "Curve.h"
 #include "Format.h"
 #include "RecordKeys.h"
+#include "SplitText.h"
 
 #include <climits>
 #include <cmath>

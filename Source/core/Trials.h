@@ -20,8 +20,6 @@ inline constexpr const char* title = "title";
 inline constexpr const char* data = "data";
 } // namespace trialKeys
 
-// Splits at every separator: n separators give n + 1 pieces, empty ones kept.
-std::vector<std::string_view> splitAt(std::string_view text, std::string_view separator);
 // The text of each trial of a framed output: what stands before each "TRIAL_DONE\n" (what follows the
 // last one, "EXPERIMENT_DONE" or a trial cut short, is no trial).
 std::vector<std::string_view> trialTexts(std::string_view evaluatorOutput);
