@@ -17,17 +17,6 @@ namespace pk = popGrowthKeys;
 constexpr double kLn2 = 0.6931471805599453;
 constexpr const char* kPlusMinus = "\u00B1";
 
-// Saturating conversions: a hostile file or a runaway run must not make a conversion undefined.
-int toIntSaturated(double value) {
-    if (std::isnan(value))
-        return 0;
-    if (value >= static_cast<double>(INT_MAX))
-        return INT_MAX;
-    if (value <= static_cast<double>(INT_MIN))
-        return INT_MIN;
-    return static_cast<int>(value);
-}
-
 // The parameters stored with a trial; a record without them reads as all zero.
 const Dictionary& storedParams(const Dictionary* trial) {
     static const Dictionary none;
@@ -88,7 +77,7 @@ int timeToKWithTimeIntervals(const Column& times, const Column& sizes, double K,
     for (std::size_t i = 0; i < times.size() && i < sizes.size(); ++i) {
         const double N = sizes[i];
         if (epsilon > std::fabs(N - K) || N > K)
-            return toIntSaturated(times[i]);
+            return truncatedInt(times[i]);
     }
     return -1;
 }
@@ -130,7 +119,7 @@ std::string commentForTrial(const Column& times, const Column& sizes, const PopG
 XAxis xAxisForTimes(const Column& times) {
     if (times.empty())
         return {};
-    const int m = toIntSaturated(std::ceil(times.back()));
+    const int m = truncatedInt(std::ceil(times.back()));
     if (m < 10)
         return {m, m};
     const long long max = static_cast<long long>(m) + 10 - m % 10;
@@ -254,7 +243,7 @@ int doublingTimeInTrialIndex(std::span<const DictionaryPtr> trials, int index, c
     }
     if (count == 0)
         return -1;
-    return toIntSaturated(std::ceil(total / static_cast<double>(count)));
+    return truncatedInt(std::ceil(total / static_cast<double>(count)));
 }
 
 const std::vector<std::string>& multipleTrialsColumnTitles() {

@@ -69,14 +69,7 @@ int Value::toInt() const {
         return *i;
     if (isString())
         return leadingInt(*string());
-    const double d = toReal();
-    if (std::isnan(d))
-        return 0;
-    if (d >= static_cast<double>(INT_MAX))
-        return INT_MAX;
-    if (d <= static_cast<double>(INT_MIN))
-        return INT_MIN;
-    return static_cast<int>(d);
+    return truncatedInt(toReal());
 }
 
 std::uint64_t Value::toUInt64() const {
@@ -153,6 +146,16 @@ bool Dictionary::remove(std::string_view key) {
         return false;
     _entries.erase(it);
     return true;
+}
+
+int truncatedInt(double d) {
+    if (std::isnan(d))
+        return 0;
+    if (d >= static_cast<double>(INT_MAX))
+        return INT_MAX;
+    if (d <= static_cast<double>(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(d);
 }
 
 double readReal(const Dictionary& d, std::string_view key, double absent) {

@@ -135,6 +135,9 @@ private:
     Map _entries;
 };
 
+// A real as records read it into an int: truncated toward zero, saturated to the int range, NaN as 0.
+int truncatedInt(double d);
+
 // Reading helpers for records: an absent key reads as `absent`.
 double readReal(const Dictionary& d, std::string_view key, double absent = 0.0);
 int readInt(const Dictionary& d, std::string_view key, int absent = 0);
