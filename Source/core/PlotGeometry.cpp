@@ -196,12 +196,7 @@ Rect PlotGeometry::boundingRectOfAllCurves() const {
             if (!curve || !isDataCurve(*curve))
                 continue;
             const Rect r = boundingRectOfCurve(*curve);
-            if (first)
-                result = r;
-            else if (result.isEmpty() && r.isEmpty())
-                result = Rect(); // the union of two empty rectangles
-            else
-                result = unionRect(result, r);
+            result = first ? r : unionRect(result, r);
             first = false;
         }
     }
