@@ -204,7 +204,10 @@ Rect PlotGeometry::boundingRectOfAllCurves() const {
 }
 
 Rect PlotGeometry::boundingRectOfPlot() const {
-    const Rect r = boundingRectOfAllCurves();
+    return boundingRectOfPlotAround(boundingRectOfAllCurves());
+}
+
+Rect PlotGeometry::boundingRectOfPlotAround(const Rect& r) const {
     const bool hasXMin = _plot && _plot->has(keys::xMin);
     const bool hasXMax = _plot && _plot->has(keys::xMax);
     const bool hasYMin = _plot && _plot->has(keys::yMin);
@@ -250,8 +253,10 @@ void PlotGeometry::makePlotLabelsAgree() {
 
 void PlotGeometry::makePlotValuesAgree() {
     makePlotLabelsAgree();
-    _dataRect = boundingRectOfPlot();
-    const double m = boundingRectOfAllCurves().minY();
+    // One pass over every point of every curve serves both.
+    const Rect curvesRect = boundingRectOfAllCurves();
+    _dataRect = boundingRectOfPlotAround(curvesRect);
+    const double m = curvesRect.minY();
     if (!(m >= 1e-6) || !std::isfinite(m))
         _logarithmicMinY = 1e-6;
     else

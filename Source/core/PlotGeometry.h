@@ -167,6 +167,8 @@ private:
         bool valid;
     };
     LogBounds logBounds() const;
+    // The plot's range from the curves' extent and the record's limits.
+    Rect boundingRectOfPlotAround(const Rect& curvesRect) const;
     int fitIntervals(int intervals, double start, double span, double stripSpan, bool horizontal) const;
     static bool ticksForAxis(double start, double span, int intervals, bool wholeDecadesAbove10000,
                              std::vector<double>& values, double& spacing);
