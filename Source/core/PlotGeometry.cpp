@@ -319,21 +319,17 @@ bool labelsOverlap(const PlotGeometry::TextMeasurer& measure, int intervals, dou
 
 } // namespace
 
+// Halves the intervals until the labels fit; each axis on its own, so one that fits is not measured again
+// while the other still overlaps.
+int PlotGeometry::fitIntervals(int intervals, double start, double span, double stripSpan, bool horizontal) const {
+    while (labelsOverlap(_measure, intervals, start, span, stripSpan, horizontal))
+        intervals /= 2;
+    return intervals;
+}
+
 void PlotGeometry::setLabelCount() {
-    _xIntervals = _maxXLabels;
-    _yIntervals = _maxYLabels;
-    for (;;) {
-        const bool xOverlaps = labelsOverlap(_measure, _xIntervals, _viewRect.minX(), _viewRect.width(),
-                                             _xLabelRect.width(), true);
-        const bool yOverlaps = labelsOverlap(_measure, _yIntervals, _viewRect.minY(), _viewRect.height(),
-                                             _yLabelRect.height(), false);
-        if (xOverlaps)
-            _xIntervals /= 2;
-        if (yOverlaps)
-            _yIntervals /= 2;
-        if (!xOverlaps && !yOverlaps)
-            break;
-    }
+    _xIntervals = fitIntervals(_maxXLabels, _viewRect.minX(), _viewRect.width(), _xLabelRect.width(), true);
+    _yIntervals = fitIntervals(_maxYLabels, _viewRect.minY(), _viewRect.height(), _yLabelRect.height(), false);
 }
 
 bool PlotGeometry::ticksForAxis(double start, double span, int intervals, bool wholeDecadesAbove10000,
