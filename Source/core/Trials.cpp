@@ -20,10 +20,16 @@ ColumnPtr addDataSet(List& dataSets, std::string_view title) {
     return column;
 }
 
+// Field by field along the line: a row is read without a list of its fields.
 void appendRow(std::string_view line, const std::vector<ColumnPtr>& columns, std::size_t first) {
-    const std::vector<std::string_view> fields = splitAt(line, "\t");
-    for (std::size_t k = 0; k < fields.size() && first + k < columns.size(); ++k)
-        columns[first + k]->push_back(leadingReal(fields[k]));
+    std::size_t start = 0;
+    for (std::size_t k = first; k < columns.size(); ++k) {
+        const std::size_t tab = line.find('\t', start);
+        columns[k]->push_back(leadingReal(line.substr(start, tab - start)));
+        if (tab == std::string_view::npos)
+            return;
+        start = tab + 1;
+    }
 }
 
 DictionaryPtr makeTrial(const DictionaryPtr& params, const ListPtr& dataSets) {
