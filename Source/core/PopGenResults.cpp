@@ -12,11 +12,6 @@ namespace orvane::popgen {
 
 namespace {
 
-void addDataSets(std::string_view header, List& dataSets, std::vector<ColumnPtr>& columns) {
-    for (const auto name : splitAt(header, "\t"))
-        columns.push_back(addDataSet(dataSets, name));
-}
-
 DictionaryPtr trialFromText(std::string_view text, const DictionaryPtr& params) {
     const auto lines = splitAt(text, "\n");
     auto dataSets = makeList();

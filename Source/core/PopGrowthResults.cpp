@@ -63,8 +63,7 @@ std::vector<DictionaryPtr> trialsFromOutput(std::string_view evaluatorOutput, co
         auto dataSets = makeList();
         std::vector<ColumnPtr> columns;
         if (!lines.empty()) {
-            for (std::string_view name : splitAt(lines.front(), "\t"))
-                columns.push_back(addDataSet(*dataSets, name));
+            addDataSets(lines.front(), *dataSets, columns);
             for (std::size_t i = 1; i < lines.size(); ++i)
                 appendRow(lines[i], columns);
         }

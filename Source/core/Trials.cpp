@@ -11,13 +11,15 @@ std::vector<std::string_view> trialTexts(std::string_view evaluatorOutput) {
     return pieces;
 }
 
-ColumnPtr addDataSet(List& dataSets, std::string_view title) {
-    auto column = makeColumn();
-    auto set = makeDictionary();
-    set->set(trialKeys::title, title);
-    set->set(trialKeys::data, column);
-    dataSets.emplace_back(set);
-    return column;
+void addDataSets(std::string_view header, List& dataSets, std::vector<ColumnPtr>& columns) {
+    for (const std::string_view title : splitAt(header, "\t")) {
+        auto column = makeColumn();
+        auto set = makeDictionary();
+        set->set(trialKeys::title, title);
+        set->set(trialKeys::data, column);
+        dataSets.emplace_back(set);
+        columns.push_back(std::move(column));
+    }
 }
 
 // Field by field along the line: a row is read without a list of its fields.

@@ -24,8 +24,9 @@ inline constexpr const char* data = "data";
 // last one, "EXPERIMENT_DONE" or a trial cut short, is no trial).
 std::vector<std::string_view> trialTexts(std::string_view evaluatorOutput);
 
-// Appends {"title": title, "data": an empty Column} to a trial's data sets and returns the column.
-ColumnPtr addDataSet(List& dataSets, std::string_view title);
+// Appends {"title": name, "data": an empty Column} to a trial's data sets for each name of a tab-separated
+// header line, and each new column to columns.
+void addDataSets(std::string_view header, List& dataSets, std::vector<ColumnPtr>& columns);
 // Appends a tab-separated row's numbers to columns[first], columns[first + 1], ...; a field that is not a
 // number reads as 0, fields beyond the columns are ignored.
 void appendRow(std::string_view line, const std::vector<ColumnPtr>& columns, std::size_t first = 0);
