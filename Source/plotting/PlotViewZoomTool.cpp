@@ -76,13 +76,9 @@ void PlotViewZoomTool::graphicallyZoomToRect(const Rect& r) {
     if (!_plotView)
         return;
     if (_animateZooming) {
-        _mouseControlsDisabled = true;
-        _plotView->setTicksEnabled(false);
         // A new animation replaces a running one; it starts from the top of the stack.
-        if (PlotViewZoomAnimation* old = std::exchange(_animation, nullptr)) {
-            old->stop();
-            old->deleteLater();
-        }
+        discardAnimation();
+        _plotView->setTicksEnabled(false);
         auto* animation = new PlotViewZoomAnimation(animationSeconds, QEasingCurve::Linear, _plotView,
                                                     topOfStack(), r, this);
         _animation = animation;
@@ -97,14 +93,17 @@ void PlotViewZoomTool::graphicallyZoomToRect(const Rect& r) {
     }
 }
 
-void PlotViewZoomTool::stopAnimation() {
+bool PlotViewZoomTool::discardAnimation() {
     PlotViewZoomAnimation* old = std::exchange(_animation, nullptr);
     if (!old)
-        return;
+        return false;
     old->stop();
     old->deleteLater();
-    _mouseControlsDisabled = false;
-    if (_plotView)
+    return true;
+}
+
+void PlotViewZoomTool::stopAnimation() {
+    if (discardAnimation() && _plotView)
         _plotView->setTicksEnabled(true);
 }
 
@@ -119,7 +118,6 @@ void PlotViewZoomTool::animationDidEnd(PlotViewZoomAnimation* animation) {
         _plotView->setZoomRectEnabled(false);
         _plotView->update();
     }
-    _mouseControlsDisabled = false;
 }
 
 void PlotViewZoomTool::unzoom() {
@@ -169,20 +167,19 @@ std::optional<QCursor> PlotViewZoomTool::cursorForPlotView() {
 }
 
 void PlotViewZoomTool::mouseDownAtPoint(const Point& p) {
-    if (_mouseControlsDisabled)
+    if (mouseControlsDisabled())
         return;
     _zoomRectStartPoint = p;
 }
 
 // The dragged rectangle in data coordinates, never beyond the visible range.
-Rect PlotViewZoomTool::dragRectInData(const Point& end) {
-    _zoomRectEndPoint = end;
-    _zoomRect = rectBetweenPoints(_zoomRectStartPoint, end);
-    return orvane::intersectionRect(_plotView->dataRectFromPixelRect(_zoomRect), _plotView->viewRect());
+Rect PlotViewZoomTool::dragRectInData(const Point& end) const {
+    const Rect dragged = rectBetweenPoints(_zoomRectStartPoint, end);
+    return orvane::intersectionRect(_plotView->dataRectFromPixelRect(dragged), _plotView->viewRect());
 }
 
 void PlotViewZoomTool::mouseDraggedAtPoint(const Point& p) {
-    if (_mouseControlsDisabled || !_plotView)
+    if (mouseControlsDisabled() || !_plotView)
         return;
     _mouseIsBeingDragged = true;
     const Rect z = dragRectInData(p);
@@ -192,7 +189,7 @@ void PlotViewZoomTool::mouseDraggedAtPoint(const Point& p) {
 }
 
 void PlotViewZoomTool::mouseUpAtPoint(const Point& p) {
-    if (_mouseControlsDisabled || !_mouseIsBeingDragged || !_plotView)
+    if (mouseControlsDisabled() || !_mouseIsBeingDragged || !_plotView)
         return;
     const Rect z = dragRectInData(p);
     _mouseIsBeingDragged = false;

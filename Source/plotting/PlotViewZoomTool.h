@@ -34,7 +34,8 @@ public:
     void setAnimateZooming(bool on) { _animateZooming = on; }
     bool animateZooming() const { return _animateZooming; }
     bool isAnimating() const { return _animation != nullptr; }
-    bool mouseControlsDisabled() const { return _mouseControlsDisabled; }
+    // The mouse is ignored while an animation runs.
+    bool mouseControlsDisabled() const { return isAnimating(); }
     // The history, data coordinates: the last entry is the range shown or being animated to.
     std::vector<orvane::Rect> viewRectStack() const;
 
@@ -62,19 +63,17 @@ public slots:
 
 private:
     void animationDidEnd(PlotViewZoomAnimation* animation);
+    bool discardAnimation();
     void stopAnimation();
     orvane::Rect topOfStack() const;
-    orvane::Rect dragRectInData(const orvane::Point& end);
+    orvane::Rect dragRectInData(const orvane::Point& end) const;
     void setButtonsEnabled(bool on);
     void scaleTop(double sx, double sy);
 
-    orvane::Rect _zoomRect;
     orvane::Point _zoomRectStartPoint;
-    orvane::Point _zoomRectEndPoint;
     std::vector<orvane::RectWrapper> _viewRectStack;
     bool _animateZooming = true;
     bool _mouseIsBeingDragged = false;
-    bool _mouseControlsDisabled = false;
     QPointer<PlotView> _plotView;
     QPointer<QAbstractButton> _unzoomButton;
     QPointer<QAbstractButton> _zoomOutButton;
