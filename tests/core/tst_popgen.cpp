@@ -59,6 +59,20 @@ PopGenParameters driftRecord(int trials, double alleleA, int populationSize) {
     return p;
 }
 
+// A record with fitnesses typed whether or not selection is on (AA 0.9, Aa 1.0, aa 0.8), and the
+// selection, drift and trials choices.
+PopGenParameters typedRecord(int selection, int drift, int trials) {
+    PopGenParameters p;
+    p.genotypeAAFitness = 0.9;
+    p.genotypeAaFitness = 1.0;
+    p.genotypeaaFitness = 0.8;
+    p.simulateGeneticSelection = selection;
+    p.drift = drift;
+    p.numberOfTrials = trials;
+    p.deriveMultipleTrials();
+    return p;
+}
+
 } // namespace
 
 class TestPopGen : public QObject {
@@ -133,14 +147,7 @@ void TestPopGen::argumentVector() {
     QFETCH(double, threshold);
     QFETCH(QStringList, expected);
 
-    PopGenParameters p;
-    p.genotypeAAFitness = 0.9;
-    p.genotypeAaFitness = 1.0;
-    p.genotypeaaFitness = 0.8;
-    p.simulateGeneticSelection = selection;
-    p.drift = drift;
-    p.numberOfTrials = trials;
-    p.deriveMultipleTrials();
+    PopGenParameters p = typedRecord(selection, drift, trials);
     p.epsilon = 0.5; // never sent
     p.randomSeed = 77;
     Settings settings;
@@ -211,13 +218,7 @@ void TestPopGen::parametersReport() {
     QFETCH(int, trials);
     QFETCH(QString, expected);
 
-    PopGenParameters p;
-    p.genotypeAAFitness = 0.9;
-    p.genotypeaaFitness = 0.8;
-    p.simulateGeneticSelection = selection;
-    p.drift = drift;
-    p.numberOfTrials = trials;
-    p.deriveMultipleTrials();
+    const PopGenParameters p = typedRecord(selection, drift, trials);
     Settings settings;
     settings.popGeneticsFixationLossThreshold = 0.000123456789;
     settings.popGeneticsStopOnFixationOrLoss = false; // the report shows the threshold anyway
