@@ -60,7 +60,6 @@ int runLifeTable(int argc, char* argv[]) {
     }
 
     long long R = rows;
-    auto N = allocate<int>(R + 1);
     auto l = allocate<double>(R + 1);
     auto ep = allocate<double>(R + 1);
     auto m = allocate<double>(R + 1);
@@ -70,7 +69,7 @@ int runLifeTable(int argc, char* argv[]) {
     auto next = allocate<double>(R);
     // Totals of t = 0 ... P, for the time series written after the matrix; none when P < 0.
     auto totals = allocate<double>(periods < 0 ? 1 : static_cast<long long>(periods) + 1);
-    if (!N || !l || !ep || !m || !em || !p || !n || !next || !totals) {
+    if (!l || !ep || !m || !em || !p || !n || !next || !totals) {
         std::fputs("Orvane (LifeTable) error, memory allocation failed.\n", stderr);
         return -1;
     }
@@ -83,7 +82,7 @@ int runLifeTable(int argc, char* argv[]) {
 
     char** word = argv + 6;
     for (long long x = 0; x < R; ++x) {
-        N[x] = readInt(*word++);
+        n[x] = readInt(*word++); // the age structure at t = 0
         l[x] = readReal(*word++);
         if (stochasticity != 0) {
             ep[x] = readReal(*word++);
@@ -142,8 +141,6 @@ int runLifeTable(int argc, char* argv[]) {
     }
     out.text("END DATA\n\nAge Structure Matrix: MATRIX\n");
 
-    for (long long x = 0; x < R; ++x)
-        n[x] = N[x];
     for (long long t = 0; t <= periods; ++t) {
         double total = 0;
         for (long long x = 0; x < R; ++x) {
