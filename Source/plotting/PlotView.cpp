@@ -36,7 +36,14 @@ PlotView::~PlotView() = default;
 
 void PlotView::setMouseDelegate(PlotViewMouseDelegate* delegate) {
     _mouseDelegate = delegate;
+    if (delegate && plot())
+        delegate->dataRectHasChanged();
     update();
+}
+
+void PlotView::releaseMouseDelegate(const PlotViewMouseDelegate* delegate) {
+    if (_mouseDelegate == delegate)
+        setMouseDelegate(nullptr);
 }
 
 const orvane::PlotGeometry& PlotView::geometry() const {

@@ -94,7 +94,11 @@ public:
     QString yAxisLabel() const { return QString::fromStdString(_g.yAxisLabel()); }
 
     // ---- Delegates (not owned) ----
+    // A mouse delegate set while a plot is shown is told at once that the data rectangle changed, so it
+    // starts from the plot's data rectangle.
     void setMouseDelegate(PlotViewMouseDelegate* delegate);
+    // Clears the mouse delegate if it is this one (a delegate going away).
+    void releaseMouseDelegate(const PlotViewMouseDelegate* delegate);
     PlotViewMouseDelegate* mouseDelegate() const { return _mouseDelegate; }
     void setColorDelegate(PlotViewColorDelegate* delegate) { _colorDelegate = delegate; }
     PlotViewColorDelegate* colorDelegate() const { return _colorDelegate; }

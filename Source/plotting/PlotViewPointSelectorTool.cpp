@@ -9,17 +9,14 @@ PlotViewPointSelectorTool::PlotViewPointSelectorTool(const QPixmap& cursorPictur
 }
 
 PlotViewPointSelectorTool::~PlotViewPointSelectorTool() {
-    if (_plotView && _plotView->mouseDelegate() == this)
-        _plotView->setMouseDelegate(nullptr);
+    if (_plotView)
+        _plotView->releaseMouseDelegate(this);
 }
 
 void PlotViewPointSelectorTool::setPlotView(PlotView* view) {
     _plotView = view;
-    if (!view)
-        return;
-    view->setMouseDelegate(this);
-    if (view->plot())
-        dataRectHasChanged();
+    if (view)
+        view->setMouseDelegate(this);
 }
 
 void PlotViewPointSelectorTool::mouseDownAtPoint(const orvane::Point& p) {

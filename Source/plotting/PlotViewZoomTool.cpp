@@ -15,18 +15,14 @@ PlotViewZoomTool::PlotViewZoomTool(QObject* parent) : QObject(parent) {
 }
 
 PlotViewZoomTool::~PlotViewZoomTool() {
-    if (_plotView && _plotView->mouseDelegate() == this)
-        _plotView->setMouseDelegate(nullptr);
+    if (_plotView)
+        _plotView->releaseMouseDelegate(this);
 }
 
 void PlotViewZoomTool::setPlotView(PlotView* view) {
     _plotView = view;
-    if (!view)
-        return;
-    view->setMouseDelegate(this);
-    // Connected to a view that already shows a plot: start the history from its data rectangle.
-    if (view->plot())
-        dataRectHasChanged();
+    if (view)
+        view->setMouseDelegate(this);
 }
 
 void PlotViewZoomTool::setUnzoomButton(QAbstractButton* button) {
