@@ -94,10 +94,6 @@ bool valuesEqual(const Value& a, const Value& b) {
 
 } // namespace
 
-bool PlotGeometry::recordsEqual(const Dictionary& a, const Dictionary& b) {
-    return dictionariesEqual(a, b);
-}
-
 // ---------------------------------------------------------------------------------------------------
 // The plot and its curves
 

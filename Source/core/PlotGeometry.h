@@ -40,8 +40,8 @@ public:
     const DictionaryPtr& plot() const { return _plot; }
     // Shows p (shared, not copied). Returns false, changing nothing, when p is the record already shown.
     bool displayPlot(DictionaryPtr p);
-    // Appends c unless an equal record (same keys, equal values) is already there; then recomputes in
-    // every case.
+    // Appends c unless an equal record (same keys, equal values: numbers by value, containers by content)
+    // is already there; then recomputes in every case.
     void addCurve(const DictionaryPtr& c);
     // Removes every record equal to c; then recomputes.
     void removeCurve(const Dictionary& c);
@@ -50,7 +50,6 @@ public:
 
     // ---- Delegates ----
     void setDataRectChangedHandler(DataRectChangedHandler h) { _dataRectChanged = std::move(h); }
-    bool hasDataRectChangedHandler() const { return static_cast<bool>(_dataRectChanged); }
     void setColorOverride(ColorOverride c) { _colorOverride = std::move(c); }
     void setTextMeasurer(TextMeasurer m) { _measure = std::move(m); }
 
@@ -132,9 +131,6 @@ public:
     Rect dataRectFromPixelRect(const Rect& r) const;
 
     Color colorForCurveAtIndex(int index) const;
-
-    // Equality of records as addCurve and removeCurve use it: numbers by value, containers by content.
-    static bool recordsEqual(const Dictionary& a, const Dictionary& b);
 
     // ---- Shapes of the drawing pass, in view coordinates ----
     Path axesPath() const;
