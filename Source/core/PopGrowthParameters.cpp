@@ -35,6 +35,20 @@ constexpr std::size_t kEpsilon = 104;
 constexpr std::size_t kRandomSeed = 112;
 constexpr std::size_t kPadding116 = 116;
 
+// The report's "%ld" values: the nearest integer, halves to even; saturated at the range, NaN as 0.
+long roundedHalfToEven(double value) {
+    if (std::isnan(value))
+        return 0;
+    double r = std::round(value); // halves away from zero ...
+    if (std::fabs(value - std::trunc(value)) == 0.5)
+        r = 2.0 * std::round(value / 2.0); // ... except that a half goes to the even neighbour
+    if (r >= static_cast<double>(LONG_MAX))
+        return LONG_MAX;
+    if (r <= static_cast<double>(LONG_MIN))
+        return LONG_MIN;
+    return static_cast<long>(r);
+}
+
 const char* errorDistributionLine(std::int32_t type, const char* normal, const char* uniform, const char* fixed) {
     switch (type) {
     case kDistributionNormal:
@@ -72,19 +86,6 @@ constexpr Field kFields[] = {
 };
 
 } // namespace
-
-long roundedHalfToEven(double value) {
-    if (std::isnan(value))
-        return 0;
-    double r = std::round(value); // halves away from zero ...
-    if (std::fabs(value - std::trunc(value)) == 0.5)
-        r = 2.0 * std::round(value / 2.0); // ... except that a half goes to the even neighbour
-    if (r >= static_cast<double>(LONG_MAX))
-        return LONG_MAX;
-    if (r <= static_cast<double>(LONG_MIN))
-        return LONG_MIN;
-    return static_cast<long>(r);
-}
 
 std::optional<PopGrowthParameters> PopGrowthParameters::fromBytes(std::string_view bytes, std::string* error) {
     if (bytes.size() < kByteSize) {

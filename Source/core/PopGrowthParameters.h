@@ -123,7 +123,4 @@ struct PopGrowthParameters {
     friend bool operator==(const PopGrowthParameters&, const PopGrowthParameters&) = default;
 };
 
-// The report's "%ld" values: the nearest integer, halves to even; saturated at the range, NaN as 0.
-long roundedHalfToEven(double value);
-
 } // namespace orvane
