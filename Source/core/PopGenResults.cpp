@@ -19,17 +19,10 @@ DictionaryPtr trialFromText(std::string_view text, const DictionaryPtr& params) 
     if (lines.size() > 1)
         addDataSets(lines[1], *dataSets, columns);
 
+    // The Genetics-Set's rows run from the line after its header up to the "Fitness-Set" line.
     std::size_t fitnessSet = 2;
-    if (lines.size() >= 3) {
-        fitnessSet = lines.size();
-        for (std::size_t i = 2; i < lines.size(); ++i) {
-            if (lines[i] == "Fitness-Set") {
-                fitnessSet = i;
-                break;
-            }
-            appendRow(lines[i], columns);
-        }
-    }
+    while (fitnessSet < lines.size() && lines[fitnessSet] != "Fitness-Set")
+        appendRow(lines[fitnessSet++], columns);
     if (fitnessSet + 1 < lines.size())
         addDataSets(lines[fitnessSet + 1], *dataSets, columns);
     // The Fitness-Set's columns follow the three of the Genetics-Set.
