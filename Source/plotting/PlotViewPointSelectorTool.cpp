@@ -1,8 +1,7 @@
 #include "PlotViewPointSelectorTool.h"
 
 #include "PlotView.h"
-
-#include <algorithm>
+#include "ZoomGeometry.h"
 
 PlotViewPointSelectorTool::PlotViewPointSelectorTool(const QPixmap& cursorPicture)
     : _selectorCursor(cursorPicture.isNull() ? QCursor(Qt::CrossCursor) : QCursor(cursorPicture, 8, 8)) {
@@ -22,11 +21,8 @@ void PlotViewPointSelectorTool::setPlotView(PlotView* view) {
 void PlotViewPointSelectorTool::mouseDownAtPoint(const orvane::Point& p) {
     if (!_plotView)
         return;
-    const orvane::Rect v = _plotView->viewRect();
-    orvane::Point d = _plotView->dataPointFromPixelPoint(p);
-    // Clamped into the visible range, whichever way round its edges lie.
-    d.x = std::clamp(d.x, std::min(v.minX(), v.maxX()), std::max(v.minX(), v.maxX()));
-    d.y = std::clamp(d.y, std::min(v.minY(), v.maxY()), std::max(v.minY(), v.maxY()));
+    const orvane::Point d =
+        orvane::clampedIntoRect(_plotView->dataPointFromPixelPoint(p), _plotView->viewRect());
     if (_parent)
         _parent->mouseDownAtDataPoint(d);
 }

@@ -1,6 +1,7 @@
 #include "PlotViewZoomAnimation.h"
 
 #include "PlotView.h"
+#include "ZoomGeometry.h"
 
 PlotViewZoomAnimation::PlotViewZoomAnimation(double durationSeconds, QEasingCurve curve, PlotView* plotView,
                                              const orvane::Rect& initialRect, const orvane::Rect& finalRect,
@@ -15,16 +16,6 @@ PlotViewZoomAnimation::PlotViewZoomAnimation(double durationSeconds, QEasingCurv
 void PlotViewZoomAnimation::setCurrentProgress(double p) {
     if (!_plotView)
         return;
-    if (p >= 1.0) {
-        _plotView->setViewRect(_finalRect);
-    } else {
-        const orvane::Rect& a = _initialRect;
-        const orvane::Rect& b = _finalRect;
-        const double x = (1.0 - p) * a.minX() + p * b.minX();
-        const double y = (1.0 - p) * a.minY() + p * b.minY();
-        const double right = (1.0 - p) * a.maxX() + p * b.maxX();
-        const double top = (1.0 - p) * a.maxY() + p * b.maxY();
-        _plotView->setViewRect(orvane::Rect(x, y, right - x, top - y));
-    }
+    _plotView->setViewRect(orvane::rectPartWay(_initialRect, _finalRect, p));
     _plotView->update();
 }

@@ -2,10 +2,10 @@
 
 #include "PlotView.h"
 #include "PlotViewZoomAnimation.h"
+#include "ZoomGeometry.h"
 
 #include <QAbstractButton>
 
-#include <cmath>
 #include <utility>
 
 using orvane::Point;
@@ -42,10 +42,6 @@ std::vector<Rect> PlotViewZoomTool::viewRectStack() const {
     for (const auto& w : _viewRectStack)
         out.push_back(w.rect());
     return out;
-}
-
-Rect PlotViewZoomTool::rectBetweenPoints(const Point& p, const Point& q) {
-    return Rect(std::min(p.x, q.x), std::min(p.y, q.y), std::fabs(p.x - q.x), std::fabs(p.y - q.y));
 }
 
 Rect PlotViewZoomTool::topOfStack() const {
@@ -170,7 +166,7 @@ void PlotViewZoomTool::mouseDownAtPoint(const Point& p) {
 
 // The dragged rectangle in data coordinates, never beyond the visible range.
 Rect PlotViewZoomTool::dragRectInData(const Point& end) const {
-    const Rect dragged = rectBetweenPoints(_zoomRectStartPoint, end);
+    const Rect dragged = orvane::rectBetweenPoints(_zoomRectStartPoint, end);
     return orvane::intersectionRect(_plotView->dataRectFromPixelRect(dragged), _plotView->viewRect());
 }
 

@@ -44,8 +44,6 @@ public:
     // Moves the view to R, animated or at once; the stack is not touched.
     void graphicallyZoomToRect(const orvane::Rect& r);
 
-    static orvane::Rect rectBetweenPoints(const orvane::Point& p, const orvane::Point& q);
-
     // PlotViewMouseDelegate
     std::optional<QCursor> cursorForPlotView() override;
     void mouseDownAtPoint(const orvane::Point& p) override;
