@@ -4,6 +4,7 @@
 #include "DocumentController.h"
 #include "DocumentKind.h"
 #include "OrvaneDocument.h"
+#include "PlotFileNames.h"
 #include "PlotView.h"
 #include "PlotWindowController.h"
 #include "RecordKeys.h"
@@ -119,9 +120,9 @@ bool parse(const QStringList& args, Options* o, QString* error)
     return true;
 }
 
-QString fileSafe(QString s)
+QString fileSafe(const QString& title)
 {
-    return s.replace(u'/', u'-');
+    return QString::fromStdString(orvane::fileNameSafe(title.toStdString()));
 }
 
 bool writeFile(const QString& path, const QByteArray& data, QString* error)

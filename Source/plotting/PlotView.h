@@ -9,6 +9,7 @@
 // current size; a hidden view can export (batch mode): resize it, display the plot, save.
 #pragma once
 
+#include "PlotFileNames.h"
 #include "PlotGeometry.h"
 #include "PlotViewMouseDelegate.h"
 
@@ -40,7 +41,7 @@ public:
         bool ok = false;
         QString error; // empty when ok
     };
-    enum class SaveKind { Parameters, Results, TIFF, PDF, SVG, PNG };
+    using SaveKind = orvane::PlotSaveKind;
     // Asks where to save: the file type ("txt", "tif", ...) and the proposed name; an empty answer cancels.
     using SaveLocationChooser = std::function<QString(const QString& type, const QString& defaultName)>;
 
@@ -174,8 +175,7 @@ private:
 
     // Interactivity (PlotViewInteractivity.cpp)
     orvane::Point viewPoint(const QPointF& widgetPos) const;
-    void saveRendered(const QString& type, const QString& defaultName,
-                      SaveResult (PlotView::*write)(const QString&));
+    void saveRendered(SaveKind kind, SaveResult (PlotView::*write)(const QString&));
     void showSaveAlert();
     void resetSaveMenu();
     SaveResult writeReport(const char* key, const QString& path);

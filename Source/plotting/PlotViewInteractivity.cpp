@@ -161,34 +161,9 @@ void PlotView::closeParametersPanelCancel() {
 // Saves
 
 QString PlotView::defaultFileName(SaveKind kind) const {
-    QString longTitle;
-    if (plot())
-        if (const std::string* t = orvane::readString(*plot(), keys::longTitle))
-            longTitle = QString::fromStdString(*t);
-    QString name;
-    switch (kind) {
-    case SaveKind::Parameters:
-        name = QStringLiteral("%1 Parameters.txt").arg(longTitle);
-        break;
-    case SaveKind::Results:
-        name = QStringLiteral("%1 Results.txt").arg(longTitle);
-        break;
-    case SaveKind::TIFF:
-        name = QStringLiteral("%1 Plot.tif").arg(plotTitle());
-        break;
-    case SaveKind::PDF:
-        name = QStringLiteral("%1 Plot.pdf").arg(plotTitle());
-        break;
-    case SaveKind::SVG:
-        name = QStringLiteral("%1 Plot.svg").arg(plotTitle());
-        break;
-    case SaveKind::PNG:
-        name = QStringLiteral("%1 Plot.png").arg(plotTitle());
-        break;
-    }
-    // A title is not a path: a slash in it would propose a file in another folder.
-    name.replace(QLatin1Char('/'), QLatin1Char('-'));
-    return name;
+    const std::string* longTitle = plot() ? orvane::readString(*plot(), keys::longTitle) : nullptr;
+    return QString::fromStdString(
+        orvane::plotSaveFileName(kind, longTitle ? *longTitle : std::string_view(), _g.plotTitle()));
 }
 
 PlotView::SaveResult PlotView::writeReport(const char* key, const QString& path) {
@@ -350,8 +325,9 @@ void PlotView::showSaveAlert() {
     alert->open();
 }
 
-void PlotView::saveRendered(const QString& type, const QString& defaultName,
-                            SaveResult (PlotView::*write)(const QString&)) {
+void PlotView::saveRendered(SaveKind kind, SaveResult (PlotView::*write)(const QString&)) {
+    const QString type = QString::fromLatin1(orvane::plotSaveFileType(kind));
+    const QString defaultName = defaultFileName(kind);
     QString path;
     if (_chooseSaveLocation) {
         path = _chooseSaveLocation(type, defaultName);
@@ -375,28 +351,27 @@ void PlotView::saveRendered(const QString& type, const QString& defaultName,
 }
 
 void PlotView::saveParametersAsText() {
-    saveRendered(QStringLiteral("txt"), defaultFileName(SaveKind::Parameters),
-                 &PlotView::saveParametersAsText);
+    saveRendered(SaveKind::Parameters, &PlotView::saveParametersAsText);
 }
 
 void PlotView::saveResultsAsText() {
-    saveRendered(QStringLiteral("txt"), defaultFileName(SaveKind::Results), &PlotView::saveResultsAsText);
+    saveRendered(SaveKind::Results, &PlotView::saveResultsAsText);
 }
 
 void PlotView::savePlotAsTIFF() {
-    saveRendered(QStringLiteral("tif"), defaultFileName(SaveKind::TIFF), &PlotView::savePlotAsTIFF);
+    saveRendered(SaveKind::TIFF, &PlotView::savePlotAsTIFF);
 }
 
 void PlotView::savePlotAsPDF() {
-    saveRendered(QStringLiteral("pdf"), defaultFileName(SaveKind::PDF), &PlotView::savePlotAsPDF);
+    saveRendered(SaveKind::PDF, &PlotView::savePlotAsPDF);
 }
 
 void PlotView::savePlotAsSVG() {
-    saveRendered(QStringLiteral("svg"), defaultFileName(SaveKind::SVG), &PlotView::savePlotAsSVG);
+    saveRendered(SaveKind::SVG, &PlotView::savePlotAsSVG);
 }
 
 void PlotView::savePlotAsPNG() {
-    saveRendered(QStringLiteral("png"), defaultFileName(SaveKind::PNG), &PlotView::savePlotAsPNG);
+    saveRendered(SaveKind::PNG, &PlotView::savePlotAsPNG);
 }
 
 void PlotView::printPlot() {
