@@ -1,8 +1,6 @@
 #include "PopGenParameters.h"
 
 #include "Format.h"
-#include "RecordBytes.h"
-#include "RecordFields.h"
 
 #include <ctime>
 
@@ -12,71 +10,12 @@ namespace {
 
 const char* yesNo(std::int32_t flag) { return flag != 0 ? "Yes" : "No"; }
 
-using Field = RecordField<PopGenParameters>;
-using P = PopGenParameters;
-constexpr Field kFields[] = {
-    Field::wholeNumber("generations", &P::generations),
-    Field::wholeNumber("populationSize", &P::populationSize),
-    Field::number("alleleAFrequency", &P::alleleAFrequency),
-    Field::number("genotypeAAFitness", &P::genotypeAAFitness),
-    Field::number("genotypeAaFitness", &P::genotypeAaFitness),
-    Field::number("genotypeaaFitness", &P::genotypeaaFitness),
-    Field::wholeNumber("numberOfTrials", &P::numberOfTrials),
-    Field::flag("simulateGeneticSelection", &P::simulateGeneticSelection),
-    Field::flag("drift", &P::drift),
-    Field::wholeNumber("randomSeed", &P::randomSeed),
-};
-
 } // namespace
 
 PopGenParameters PopGenParameters::newDocument() {
     PopGenParameters p;
     p.randomSeed = static_cast<std::int32_t>(static_cast<std::uint32_t>(std::time(nullptr)));
     return p;
-}
-
-std::optional<PopGenParameters> PopGenParameters::fromBytes(std::string_view bytes, std::string* error) {
-    if (bytes.size() < kByteSize) {
-        if (error)
-            *error = format("The file holds %zu bytes, but a population genetics document needs %zu.", bytes.size(),
-                            kByteSize);
-        return std::nullopt;
-    }
-    const RecordBytesReader r(bytes);
-    PopGenParameters p;
-    p.generations = r.int32(0);
-    p.populationSize = r.int32(4);
-    p.alleleAFrequency = r.real(8);
-    p.genotypeAAFitness = r.real(16);
-    p.genotypeAaFitness = r.real(24);
-    p.genotypeaaFitness = r.real(32);
-    p.numberOfTrials = r.int32(40);
-    p.multipleTrials = r.int32(44);
-    p.simulateGeneticSelection = r.int32(48);
-    p.drift = r.int32(52);
-    p.epsilon = r.real(56);
-    p.randomSeed = r.int32(64);
-    r.copy(68, p.padding);
-    return p;
-}
-
-PopGenParameters::Bytes PopGenParameters::toBytes() const {
-    Bytes out{};
-    RecordBytesWriter w(out);
-    w.int32(0, generations);
-    w.int32(4, populationSize);
-    w.real(8, alleleAFrequency);
-    w.real(16, genotypeAAFitness);
-    w.real(24, genotypeAaFitness);
-    w.real(32, genotypeaaFitness);
-    w.int32(40, numberOfTrials);
-    w.int32(44, multipleTrials);
-    w.int32(48, simulateGeneticSelection);
-    w.int32(52, drift);
-    w.real(56, epsilon);
-    w.int32(64, randomSeed);
-    w.copy(68, padding);
-    return out;
 }
 
 std::vector<std::string> PopGenParameters::argumentsForEvaluator(const Settings& settings) {
@@ -97,8 +36,7 @@ std::vector<std::string> PopGenParameters::argumentsForEvaluator(const Settings&
                                                  : std::string("-1.0"),
         format("%d", randomSeed),
     };
-    // Wraps at the top of the int range instead of overflowing.
-    randomSeed = static_cast<std::int32_t>(static_cast<std::uint32_t>(randomSeed) + 1u);
+    randomSeed = nextSeed(randomSeed);
     return args;
 }
 
@@ -119,28 +57,10 @@ std::string PopGenParameters::parametersReport(const Settings& settings) const {
 }
 
 DictionaryPtr PopGenParameters::parametersDictionary() const {
-    auto d = makeDictionary();
-    d->set(popGenKeys::generations, generations);
-    d->set(popGenKeys::populationSize, populationSize);
-    d->set(popGenKeys::alleleAFrequency, alleleAFrequency);
-    d->set(popGenKeys::genotypeAAFitness, genotypeAAFitness);
-    d->set(popGenKeys::genotypeAaFitness, genotypeAaFitness);
-    d->set(popGenKeys::genotypeaaFitness, genotypeaaFitness);
-    d->set(popGenKeys::numberOfTrials, numberOfTrials);
+    DictionaryPtr d = layout.parametersDictionary(*this);
     // A boolean in the value tree is the integer 0 or 1.
     d->set(popGenKeys::multipleTrials, std::int32_t{numberOfTrials > 1 ? 1 : 0});
-    d->set(popGenKeys::simulateGeneticSelection, simulateGeneticSelection);
-    d->set(popGenKeys::drift, drift);
     return d;
-}
-
-const std::vector<std::string>& PopGenParameters::fieldNames() {
-    static const std::vector<std::string> names = recordFieldNames<PopGenParameters>(kFields);
-    return names;
-}
-
-bool PopGenParameters::setField(std::string_view name, std::string_view text, std::string* error) {
-    return setRecordField<PopGenParameters>(*this, kFields, name, text, "population genetics", error);
 }
 
 } // namespace orvane

@@ -1,8 +1,6 @@
 #include "PopGrowthParameters.h"
 
 #include "Format.h"
-#include "RecordBytes.h"
-#include "RecordFields.h"
 
 #include <climits>
 #include <cmath>
@@ -11,29 +9,6 @@ namespace orvane {
 namespace {
 
 namespace k = popGrowthKeys;
-
-// Byte offsets of the file image (see the header).
-constexpr std::size_t kTimeIntervals = 0;
-constexpr std::size_t kInitialPopulation = 8;
-constexpr std::size_t kRateOfIncrease = 16;
-constexpr std::size_t kRateOfIncreaseErrorSize = 24;
-constexpr std::size_t kRateOfIncreaseErrorDistributionType = 32;
-constexpr std::size_t kPadding36 = 36;
-constexpr std::size_t kGrowthTimeLag = 40;
-constexpr std::size_t kCarryingCapacity = 48;
-constexpr std::size_t kCarryingCapacityErrorSize = 56;
-constexpr std::size_t kCarryingCapacityErrorDistributionType = 64;
-constexpr std::size_t kNumberOfTrials = 68;
-constexpr std::size_t kDifferenceEquation = 72;
-constexpr std::size_t kTimeToK = 76;
-constexpr std::size_t kMultipleTrials = 80;
-constexpr std::size_t kModelType = 84;
-constexpr std::size_t kIntegratorType = 88;
-constexpr std::size_t kPadding92 = 92;
-constexpr std::size_t kPointStep = 96;
-constexpr std::size_t kEpsilon = 104;
-constexpr std::size_t kRandomSeed = 112;
-constexpr std::size_t kPadding116 = 116;
 
 // The report's "%ld" values: the nearest integer, halves to even; saturated at the range, NaN as 0.
 long roundedHalfToEven(double value) {
@@ -62,90 +37,7 @@ const char* errorDistributionLine(std::int32_t type, const char* normal, const c
     }
 }
 
-using Field = RecordField<PopGrowthParameters>;
-using P = PopGrowthParameters;
-constexpr Field kFields[] = {
-    Field::number(k::timeIntervals, &P::timeIntervals),
-    Field::number(k::initialPopulation, &P::initialPopulation),
-    Field::number(k::rateOfIncrease, &P::rateOfIncrease),
-    Field::number(k::rateOfIncreaseErrorSize, &P::rateOfIncreaseErrorSize),
-    Field::wholeNumber(k::rateOfIncreaseErrorDistributionType, &P::rateOfIncreaseErrorDistributionType),
-    Field::number(k::growthTimeLag, &P::growthTimeLag),
-    Field::number(k::carryingCapacity, &P::carryingCapacity),
-    Field::number(k::carryingCapacityErrorSize, &P::carryingCapacityErrorSize),
-    Field::wholeNumber(k::carryingCapacityErrorDistributionType, &P::carryingCapacityErrorDistributionType),
-    Field::wholeNumber(k::numberOfTrials, &P::numberOfTrials),
-    Field::wholeNumber(k::differenceEquation, &P::differenceEquation),
-    Field::wholeNumber(k::timeToK, &P::timeToK),
-    Field::wholeNumber(k::multipleTrials, &P::multipleTrials),
-    Field::wholeNumber(k::modelType, &P::modelType),
-    Field::wholeNumber(k::integratorType, &P::integratorType),
-    Field::number(k::pointStep, &P::pointStep),
-    Field::number(k::epsilon, &P::epsilon),
-    Field::wholeNumber(k::randomSeed, &P::randomSeed),
-};
-
 } // namespace
-
-std::optional<PopGrowthParameters> PopGrowthParameters::fromBytes(std::string_view bytes, std::string* error) {
-    if (bytes.size() < kByteSize) {
-        if (error)
-            *error = format("The file holds %zu bytes, but a population growth document needs %zu.", bytes.size(),
-                            kByteSize);
-        return std::nullopt;
-    }
-    const RecordBytesReader r(bytes);
-    PopGrowthParameters p;
-    p.timeIntervals = r.real(kTimeIntervals);
-    p.initialPopulation = r.real(kInitialPopulation);
-    p.rateOfIncrease = r.real(kRateOfIncrease);
-    p.rateOfIncreaseErrorSize = r.real(kRateOfIncreaseErrorSize);
-    p.rateOfIncreaseErrorDistributionType = r.int32(kRateOfIncreaseErrorDistributionType);
-    r.copy(kPadding36, p.paddingAt36);
-    p.growthTimeLag = r.real(kGrowthTimeLag);
-    p.carryingCapacity = r.real(kCarryingCapacity);
-    p.carryingCapacityErrorSize = r.real(kCarryingCapacityErrorSize);
-    p.carryingCapacityErrorDistributionType = r.int32(kCarryingCapacityErrorDistributionType);
-    p.numberOfTrials = r.int32(kNumberOfTrials);
-    p.differenceEquation = r.int32(kDifferenceEquation);
-    p.timeToK = r.int32(kTimeToK);
-    p.multipleTrials = r.int32(kMultipleTrials);
-    p.modelType = r.int32(kModelType);
-    p.integratorType = r.int32(kIntegratorType);
-    r.copy(kPadding92, p.paddingAt92);
-    p.pointStep = r.real(kPointStep);
-    p.epsilon = r.real(kEpsilon);
-    p.randomSeed = r.int32(kRandomSeed);
-    r.copy(kPadding116, p.paddingAt116);
-    return p;
-}
-
-PopGrowthParameters::Bytes PopGrowthParameters::toBytes() const {
-    Bytes bytes{};
-    RecordBytesWriter w(bytes);
-    w.real(kTimeIntervals, timeIntervals);
-    w.real(kInitialPopulation, initialPopulation);
-    w.real(kRateOfIncrease, rateOfIncrease);
-    w.real(kRateOfIncreaseErrorSize, rateOfIncreaseErrorSize);
-    w.int32(kRateOfIncreaseErrorDistributionType, rateOfIncreaseErrorDistributionType);
-    w.copy(kPadding36, paddingAt36);
-    w.real(kGrowthTimeLag, growthTimeLag);
-    w.real(kCarryingCapacity, carryingCapacity);
-    w.real(kCarryingCapacityErrorSize, carryingCapacityErrorSize);
-    w.int32(kCarryingCapacityErrorDistributionType, carryingCapacityErrorDistributionType);
-    w.int32(kNumberOfTrials, numberOfTrials);
-    w.int32(kDifferenceEquation, differenceEquation);
-    w.int32(kTimeToK, timeToK);
-    w.int32(kMultipleTrials, multipleTrials);
-    w.int32(kModelType, modelType);
-    w.int32(kIntegratorType, integratorType);
-    w.copy(kPadding92, paddingAt92);
-    w.real(kPointStep, pointStep);
-    w.real(kEpsilon, epsilon);
-    w.int32(kRandomSeed, randomSeed);
-    w.copy(kPadding116, paddingAt116);
-    return bytes;
-}
 
 std::vector<std::string> PopGrowthParameters::argumentsForEvaluator(bool stochastic, const Settings& settings) {
     std::vector<std::string> args{
@@ -171,8 +63,7 @@ std::vector<std::string> PopGrowthParameters::argumentsForEvaluator(bool stochas
         format("%lf", pointStep),
         format("%d", randomSeed),
     };
-    // Wraps instead of overflowing: the engine only needs a different seed each time.
-    randomSeed = static_cast<std::int32_t>(static_cast<std::uint32_t>(randomSeed) + 1u);
+    randomSeed = nextSeed(randomSeed);
     return args;
 }
 
@@ -208,30 +99,7 @@ std::string PopGrowthParameters::parametersReport(const Settings& settings) cons
 }
 
 DictionaryPtr PopGrowthParameters::parametersDictionary() const {
-    auto d = makeDictionary();
-    d->set(k::timeIntervals, timeIntervals);
-    d->set(k::initialPopulation, initialPopulation);
-    d->set(k::rateOfIncrease, rateOfIncrease);
-    d->set(k::rateOfIncreaseErrorSize, rateOfIncreaseErrorSize);
-    d->set(k::growthTimeLag, growthTimeLag);
-    d->set(k::carryingCapacity, carryingCapacity);
-    d->set(k::carryingCapacityErrorSize, carryingCapacityErrorSize);
-    d->set(k::rateOfIncreaseErrorDistributionType, rateOfIncreaseErrorDistributionType);
-    d->set(k::carryingCapacityErrorDistributionType, carryingCapacityErrorDistributionType);
-    d->set(k::numberOfTrials, numberOfTrials);
-    d->set(k::differenceEquation, differenceEquation);
-    d->set(k::timeToK, timeToK);
-    d->set(k::modelType, modelType);
-    return d;
-}
-
-const std::vector<std::string>& PopGrowthParameters::fieldNames() {
-    static const std::vector<std::string> names = recordFieldNames<PopGrowthParameters>(kFields);
-    return names;
-}
-
-bool PopGrowthParameters::setField(std::string_view name, std::string_view text, std::string* error) {
-    return setRecordField<PopGrowthParameters>(*this, kFields, name, text, "population growth", error);
+    return layout.parametersDictionary(*this);
 }
 
 } // namespace orvane

@@ -2,6 +2,7 @@
 // Evaluator's argument vector, the parameters report and the parameters dictionary stored with every trial.
 #pragma once
 
+#include "RecordLayout.h"
 #include "Settings.h"
 #include "Value.h"
 
@@ -41,37 +42,17 @@ inline constexpr const char* randomSeed = "randomSeed";
 enum PopGrowthDistribution : std::int32_t { kDistributionFixed = 0, kDistributionUniform = 1, kDistributionNormal = 2 };
 enum PopGrowthModel : std::int32_t { kModelExponential = 0, kModelLogistic = 1 };
 
-// The document file is the record's raw image, little-endian, with natural alignment (doubles on 8-byte
-// boundaries, so two 4-byte gaps inside and the size rounded up to 120):
-//
-//   offset size field
-//    0     8    timeIntervals                          (IEEE-754 double)
-//    8     8    initialPopulation                      (double)
-//   16     8    rateOfIncrease                         (double)
-//   24     8    rateOfIncreaseErrorSize                (double)
-//   32     4    rateOfIncreaseErrorDistributionType    (int32)
-//   36     4    padding
-//   40     8    growthTimeLag                          (double)
-//   48     8    carryingCapacity                       (double)
-//   56     8    carryingCapacityErrorSize              (double)
-//   64     4    carryingCapacityErrorDistributionType  (int32)
-//   68     4    numberOfTrials                         (int32)
-//   72     4    differenceEquation                     (int32)
-//   76     4    timeToK                                (int32)
-//   80     4    multipleTrials                         (int32)
-//   84     4    modelType                              (int32)
-//   88     4    integratorType                         (int32)
-//   92     4    padding
-//   96     8    pointStep                              (double)
-//  104     8    epsilon                                (double; stored and read back, never used)
-//  112     4    randomSeed                             (int32)
-//  116     4    trailing padding
-//
-// Padding is zero in a new document and written back as read from an opened file.
-struct PopGrowthParameters {
+// The document file is the record's raw image (see `layout` below): little-endian, with natural
+// alignment (doubles on 8-byte boundaries, so two 4-byte gaps inside and the size rounded up to 120).
+// Padding is zero in a new document and written back as read from an opened file; epsilon is stored
+// and read back, never used.
+struct PopGrowthParameters : LaidOutRecord<PopGrowthParameters> {
     static constexpr std::size_t kByteSize = 120;
     using Bytes = std::array<unsigned char, kByteSize>;
-    using Padding = std::array<unsigned char, 4>;
+    static const RecordLayout<PopGrowthParameters, 21> layout;
+    using P = PopGrowthParameters;
+    using Field = FieldSpec<P>;
+    static constexpr unsigned kUser = kSettable | kInDictionary;
 
     double timeIntervals = 200.0;
     double initialPopulation = 10.0;
@@ -91,14 +72,9 @@ struct PopGrowthParameters {
     double pointStep = 1.0;
     double epsilon = 0.0;
     std::int32_t randomSeed = 0; // a new growth document starts from 0, not from the clock
-    Padding paddingAt36{};
-    Padding paddingAt92{};
-    Padding paddingAt116{};
-
-    // The record of a document file: its first 120 bytes (a longer file is read from its first 120 bytes).
-    // A shorter one cannot fill the record and is refused; `error` then says why, for the open alert.
-    static std::optional<PopGrowthParameters> fromBytes(std::string_view bytes, std::string* error = nullptr);
-    Bytes toBytes() const;
+    Padding4 paddingAt36{};
+    Padding4 paddingAt92{};
+    Padding4 paddingAt116{};
 
     // What reading the window does after the trials field: multipleTrials = numberOfTrials > 1.
     void deriveMultipleTrials() { multipleTrials = numberOfTrials > 1 ? 1 : 0; }
@@ -115,12 +91,40 @@ struct PopGrowthParameters {
     // The thirteen keys stored as "params" with every trial (doubles as reals, the others as integers).
     DictionaryPtr parametersDictionary() const;
 
-    // Setting one field by its name from text, for scripted runs. The text must be a whole number for an
-    // integer field and a number for a double field. False (with `error` saying why) leaves the record alone.
-    static const std::vector<std::string>& fieldNames();
-    bool setField(std::string_view name, std::string_view text, std::string* error = nullptr);
-
     friend bool operator==(const PopGrowthParameters&, const PopGrowthParameters&) = default;
 };
+
+// A scripted run sets what the window sets; multipleTrials is derived and epsilon never used.
+inline constexpr RecordLayout<PopGrowthParameters, 21> PopGrowthParameters::layout{
+    "population growth",
+    kByteSize,
+    {{
+        Field::number(popGrowthKeys::timeIntervals, 0, &P::timeIntervals, kUser),
+        Field::number(popGrowthKeys::initialPopulation, 8, &P::initialPopulation, kUser),
+        Field::number(popGrowthKeys::rateOfIncrease, 16, &P::rateOfIncrease, kUser),
+        Field::number(popGrowthKeys::rateOfIncreaseErrorSize, 24, &P::rateOfIncreaseErrorSize, kUser,
+                      "rateOfIncreaseErrorTextField"),
+        Field::code(popGrowthKeys::rateOfIncreaseErrorDistributionType, 32, &P::rateOfIncreaseErrorDistributionType,
+                    kDistributionFixed, kDistributionNormal, kUser),
+        Field::pad(36, &P::paddingAt36),
+        Field::number(popGrowthKeys::growthTimeLag, 40, &P::growthTimeLag, kUser),
+        Field::number(popGrowthKeys::carryingCapacity, 48, &P::carryingCapacity, kUser),
+        Field::number(popGrowthKeys::carryingCapacityErrorSize, 56, &P::carryingCapacityErrorSize, kUser,
+                      "carryingCapacityErrorTextField"),
+        Field::code(popGrowthKeys::carryingCapacityErrorDistributionType, 64,
+                    &P::carryingCapacityErrorDistributionType, kDistributionFixed, kDistributionNormal, kUser),
+        Field::wholeNumber(popGrowthKeys::numberOfTrials, 68, &P::numberOfTrials, kUser),
+        Field::flag(popGrowthKeys::differenceEquation, 72, &P::differenceEquation, kUser),
+        Field::flag(popGrowthKeys::timeToK, 76, &P::timeToK, kUser),
+        Field::flag(popGrowthKeys::multipleTrials, 80, &P::multipleTrials, kImageOnly),
+        Field::code(popGrowthKeys::modelType, 84, &P::modelType, kModelExponential, kModelLogistic, kUser),
+        Field::code(popGrowthKeys::integratorType, 88, &P::integratorType, 0, 1, kSettable),
+        Field::pad(92, &P::paddingAt92),
+        Field::number(popGrowthKeys::pointStep, 96, &P::pointStep, kSettable),
+        Field::number(popGrowthKeys::epsilon, 104, &P::epsilon, kImageOnly),
+        Field::wholeNumber(popGrowthKeys::randomSeed, 112, &P::randomSeed, kSettable),
+        Field::pad(116, &P::paddingAt116),
+    }}};
+static_assert(PopGrowthParameters::layout.isValid());
 
 } // namespace orvane

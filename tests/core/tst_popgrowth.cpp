@@ -33,14 +33,19 @@ QStringList toQt(const std::vector<std::string>& strings) {
     return list;
 }
 
-// A record changed through its field names, the way a scripted run changes it.
+// A record with fields changed by name, holding whatever an opened file may hold (codes out of range,
+// the fields a scripted run may not set).
 PopGrowthParameters withFields(const QStringList& assignments) {
     PopGrowthParameters p;
     for (const QString& a : assignments) {
         const QStringList parts = a.split('=');
-        std::string error;
-        if (!p.setField(parts[0].toStdString(), parts[1].toStdString(), &error))
-            qFatal("%s", error.c_str());
+        const auto* field = PopGrowthParameters::layout.find(parts[0].toStdString());
+        if (!field)
+            qFatal("no field %s", qPrintable(parts[0]));
+        if (field->kind == FieldKind::Real)
+            p.*field->real = parts[1].toDouble();
+        else
+            p.*field->integer = parts[1].toInt();
     }
     return p;
 }
@@ -323,7 +328,6 @@ void TestPopGrowth::setFieldRefusesBadInput() {
     QVERIFY(!p.setField("stochastic", "1", &error));
     QCOMPARE(error, std::string("stochastic is not a population growth parameter."));
     QCOMPARE(p, PopGrowthParameters());
-    QCOMPARE(PopGrowthParameters::fieldNames().size(), std::size_t(18));
 }
 
 void TestPopGrowth::defaultCalculation() {

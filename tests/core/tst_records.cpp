@@ -4,7 +4,6 @@
 #include "Geometry.h"
 #include "NumberText.h"
 #include "PlotCodeParser.h"
-#include "RecordBytes.h"
 #include "RecordKeys.h"
 #include "TreeText.h"
 
@@ -51,8 +50,6 @@ private slots:
     void unionAndIntersection_data();
     void unionAndIntersection();
     void insetOffsetAndWrapper();
-    void recordBytesStayInsideTheImage_data();
-    void recordBytesStayInsideTheImage();
 };
 
 void TestRecords::leadingReal_data() {
@@ -294,41 +291,6 @@ void TestRecords::insetOffsetAndWrapper() {
     stack.front().setRect(Rect(5, 6, 7, 8));
     QVERIFY(stack.front().rect() == Rect(5, 6, 7, 8));
     QVERIFY(stack.back().rect() == Rect(0, 0, 1, 1));
-}
-
-void TestRecords::recordBytesStayInsideTheImage_data() {
-    QTest::addColumn<int>("at");
-    QTest::addColumn<bool>("inside");
-    QTest::addRow("last field that fits") << 4 << true;
-    QTest::addRow("one byte over the end") << 9 << false;
-    QTest::addRow("at the end") << 12 << false;
-    QTest::addRow("offset that wraps around") << -1 << false;
-}
-
-// A field past the end of an image reads as 0 and leaves the image alone, whatever the offset.
-void TestRecords::recordBytesStayInsideTheImage() {
-    QFETCH(int, at);
-    QFETCH(bool, inside);
-    const auto offset = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(at));
-    std::array<unsigned char, 12> image{};
-    image.fill(0xab);
-    const std::array<unsigned char, 12> before = image;
-
-    RecordBytesWriter w(image);
-    const RecordBytesReader r(std::string_view(reinterpret_cast<const char*>(image.data()), image.size()));
-    w.real(offset, -2.5);
-    QCOMPARE(r.real(offset), inside ? -2.5 : 0.0);
-    // Little-endian: the low byte first.
-    w.int32(offset, 0x01020304);
-    QCOMPARE(r.int32(offset), inside ? 0x01020304 : 0);
-    if (inside)
-        QCOMPARE(image[offset], 0x04);
-    std::array<unsigned char, 4> padding{9, 9, 9, 9};
-    w.copy(offset, std::array<unsigned char, 4>{1, 2, 3, 4});
-    r.copy(offset, padding);
-    QVERIFY(padding == (inside ? std::array<unsigned char, 4>{1, 2, 3, 4} : std::array<unsigned char, 4>{}));
-    if (!inside)
-        QVERIFY(image == before);
 }
 
 QTEST_APPLESS_MAIN(TestRecords)

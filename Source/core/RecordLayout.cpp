@@ -1,4 +1,4 @@
-#include "RecordFields.h"
+#include "RecordLayout.h"
 
 #include "Format.h"
 
@@ -32,6 +32,18 @@ std::string fieldNeedsText(std::string_view name, const char* what, std::string_
 
 std::string notAFieldText(std::string_view name, const char* recordName) {
     return format("%.*s is not a %s parameter.", static_cast<int>(name.size()), name.data(), recordName);
+}
+
+std::string rangeText(FieldKind kind, std::int32_t low, std::int32_t high) {
+    if (kind == FieldKind::Flag)
+        return "0 or 1";
+    if (kind == FieldKind::Code)
+        return format("a whole number from %d to %d", low, high);
+    return "a whole number";
+}
+
+std::string shortImageText(std::size_t size, const char* recordName, std::size_t needed) {
+    return format("The file holds %zu bytes, but a %s document needs %zu.", size, recordName, needed);
 }
 
 } // namespace orvane
