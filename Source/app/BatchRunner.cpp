@@ -38,8 +38,7 @@ struct UsageError {
     QString message;
 };
 
-bool splitAssignment(const QString& text, QPair<QString, QString>* out)
-{
+bool splitAssignment(const QString& text, QPair<QString, QString>* out) {
     const qsizetype eq = text.indexOf(u'=');
     if (eq <= 0)
         return false;
@@ -48,8 +47,7 @@ bool splitAssignment(const QString& text, QPair<QString, QString>* out)
 }
 
 // Parses the options; on a wrong option returns false with the message.
-bool parse(const QStringList& args, Options* o, QString* error)
-{
+bool parse(const QStringList& args, Options* o, QString* error) {
     auto value = [&](qsizetype& i) -> QString {
         if (i + 1 >= args.size())
             return QString();
@@ -72,7 +70,8 @@ bool parse(const QStringList& args, Options* o, QString* error)
             for (const QString& f : list.split(u',', Qt::SkipEmptyParts)) {
                 const QString name = f.trimmed().toLower();
                 if (!QStringList{"pdf", "png", "svg", "tif"}.contains(name)) {
-                    *error = QStringLiteral("unknown format \"%1\"; the formats are pdf, png, svg and tif").arg(f);
+                    *error =
+                        QStringLiteral("unknown format \"%1\"; the formats are pdf, png, svg and tif").arg(f);
                     return false;
                 }
                 if (!o->formats.contains(name))
@@ -88,7 +87,8 @@ bool parse(const QStringList& args, Options* o, QString* error)
             const int w = wh.size() == 2 ? wh[0].toInt(&okW) : 0;
             const int h = wh.size() == 2 ? wh[1].toInt(&okH) : 0;
             if (!okW || !okH || w < 16 || h < 16 || w > kLargestSide || h > kLargestSide) {
-                *error = QStringLiteral("--size takes WIDTHxHEIGHT, each from 16 to %1, such as 640x480").arg(kLargestSide);
+                *error = QStringLiteral("--size takes WIDTHxHEIGHT, each from 16 to %1, such as 640x480")
+                             .arg(kLargestSide);
                 return false;
             }
             o->size = {w, h};
@@ -102,7 +102,8 @@ bool parse(const QStringList& args, Options* o, QString* error)
         } else if (a == QLatin1String("--new")) {
             const QString kind = value(i);
             if (!kindNames.contains(kind)) {
-                *error = QStringLiteral("unknown kind \"%1\"; the kinds are %2").arg(kind, kindNames.join(", "));
+                *error =
+                    QStringLiteral("unknown kind \"%1\"; the kinds are %2").arg(kind, kindNames.join(", "));
                 return false;
             }
             o->sources << Options::Source{true, kind};
@@ -120,13 +121,11 @@ bool parse(const QStringList& args, Options* o, QString* error)
     return true;
 }
 
-QString fileSafe(const QString& title)
-{
+QString fileSafe(const QString& title) {
     return QString::fromStdString(orvane::fileNameSafe(title.toStdString()));
 }
 
-bool writeFile(const QString& path, const QByteArray& data, QString* error)
-{
+bool writeFile(const QString& path, const QByteArray& data, QString* error) {
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit())
         return true;
@@ -134,8 +133,7 @@ bool writeFile(const QString& path, const QByteArray& data, QString* error)
     return false;
 }
 
-QByteArray matrixText(const orvane::Matrix* matrix)
-{
+QByteArray matrixText(const orvane::Matrix* matrix) {
     QByteArray text;
     if (!matrix)
         return text;
@@ -150,8 +148,7 @@ QByteArray matrixText(const orvane::Matrix* matrix)
     return text;
 }
 
-QString stringOf(const orvane::Dictionary& d, const char* key)
-{
+QString stringOf(const orvane::Dictionary& d, const char* key) {
     const std::string* s = orvane::readString(d, key);
     return s ? QString::fromStdString(*s) : QString();
 }
@@ -166,8 +163,7 @@ public:
 
 } // namespace
 
-QString BatchRunner::usage()
-{
+QString BatchRunner::usage() {
     QStringList kinds;
     QStringList later;
     for (const DocumentKind& k : DocumentKinds::all())
@@ -180,7 +176,8 @@ QString BatchRunner::usage()
                "\n"
                "Calculates each document once, without windows, and writes into DIR (default: the current\n"
                "folder) \"D - S.F\" for each plot S of document D and format F, \"D Parameters.txt\",\n"
-               "\"D Results.txt\" and, where the run filled one, \"D Trials.txt\". One line per plot goes to\n"
+               "\"D Results.txt\" and, where the run filled one, \"D Trials.txt\". One line per plot goes "
+               "to\n"
                "standard output: \"D: S: comment\".\n"
                "\n"
                "  --output DIR         folder for the files (created if missing)\n"
@@ -198,9 +195,9 @@ QString BatchRunner::usage()
              kinds.join(QStringLiteral(", ")));
 }
 
-int BatchRunner::run(const QStringList& args, QTextStream& out, QTextStream& err)
-{
-    if (args.size() == 1 && (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h"))) {
+int BatchRunner::run(const QStringList& args, QTextStream& out, QTextStream& err) {
+    if (args.size() == 1 &&
+        (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h"))) {
         out << usage();
         out.flush();
         return 0;
@@ -266,8 +263,10 @@ int BatchRunner::run(const QStringList& args, QTextStream& out, QTextStream& err
                     known << n;
     for (const auto& [name, value] : options.sets) {
         if (!known.contains(name)) {
-            err << "Orvane: --set " << name << ": no document of this run has a parameter \"" << name << "\"; "
-                << (known.isEmpty() ? QStringLiteral("they have none") : "the names are " + known.join(", ")) << "\n";
+            err << "Orvane: --set " << name << ": no document of this run has a parameter \"" << name
+                << "\"; "
+                << (known.isEmpty() ? QStringLiteral("they have none") : "the names are " + known.join(", "))
+                << "\n";
             status = 2;
         }
     }
@@ -329,7 +328,8 @@ int BatchRunner::run(const QStringList& args, QTextStream& out, QTextStream& err
                 const QString title = fileSafe(stringOf(*plot, orvane::keys::shortTitle));
                 const QString base = QStringLiteral("%1 - %2").arg(b.name, title);
                 if (plot->has(orvane::keys::customView)) {
-                    write(base + QStringLiteral(".txt"), matrixText(plot->get(orvane::keys::dataMatrix).matrix()));
+                    write(base + QStringLiteral(".txt"),
+                          matrixText(plot->get(orvane::keys::dataMatrix).matrix()));
                 } else {
                     view.displayPlot(plot);
                     for (const QString& format : options.formats) {
@@ -346,8 +346,10 @@ int BatchRunner::run(const QStringList& args, QTextStream& out, QTextStream& err
                     << stringOf(*plot, orvane::keys::comment) << "\n";
             }
             const orvane::Dictionary& first = *plots.first();
-            write(b.name + QStringLiteral(" Parameters.txt"), stringOf(first, orvane::keys::parametersReport).toUtf8());
-            write(b.name + QStringLiteral(" Results.txt"), stringOf(first, orvane::keys::resultsReport).toUtf8());
+            write(b.name + QStringLiteral(" Parameters.txt"),
+                  stringOf(first, orvane::keys::parametersReport).toUtf8());
+            write(b.name + QStringLiteral(" Results.txt"),
+                  stringOf(first, orvane::keys::resultsReport).toUtf8());
             for (const OrvaneDocument::ExportFile& f : d->batchExports())
                 write(b.name + u' ' + f.suffix, f.contents);
         }

@@ -8,20 +8,17 @@
 #include <cmath>
 
 namespace {
-int pageOf(const QModelIndex& index)
-{
+int pageOf(const QModelIndex& index) {
     return index.data(int(QPdfBookmarkModel::Role::Page)).toInt();
 }
 } // namespace
 
-MyPDFView::MyPDFView(QWidget* parent) : QPdfView(parent)
-{
+MyPDFView::MyPDFView(QWidget* parent) : QPdfView(parent) {
     setPageMode(QPdfView::PageMode::MultiPage);
     connect(pageNavigator(), &QPdfPageNavigator::currentPageChanged, this, &MyPDFView::pageChanged);
 }
 
-void MyPDFView::setDocument(QPdfDocument* document)
-{
+void MyPDFView::setDocument(QPdfDocument* document) {
     QPdfView::setDocument(document);
     if (!_root)
         _root = new QPdfBookmarkModel(this);
@@ -32,8 +29,7 @@ void MyPDFView::setDocument(QPdfDocument* document)
     }
 }
 
-void MyPDFView::setOutlineView(QTreeView* outlineView)
-{
+void MyPDFView::setOutlineView(QTreeView* outlineView) {
     if (_outlineView)
         disconnect(_outlineView, nullptr, this, nullptr);
     _outlineView = outlineView;
@@ -48,13 +44,11 @@ void MyPDFView::setOutlineView(QTreeView* outlineView)
     }
 }
 
-int MyPDFView::currentPage() const
-{
+int MyPDFView::currentPage() const {
     return pageNavigator()->currentPage();
 }
 
-void MyPDFView::goToPage(int page, QPointF pdfPoint)
-{
+void MyPDFView::goToPage(int page, QPointF pdfPoint) {
     QPointF location;
     if (document()) {
         // The navigator measures from the page's top-left corner, PDF from its lower-left.
@@ -64,8 +58,7 @@ void MyPDFView::goToPage(int page, QPointF pdfPoint)
     pageNavigator()->jump(page, location, pageNavigator()->currentZoom());
 }
 
-void MyPDFView::pageChanged()
-{
+void MyPDFView::pageChanged() {
     if (!_root || !_outlineView || _outlineView->model() != _root)
         return;
     const int p = currentPage();
@@ -88,20 +81,18 @@ void MyPDFView::pageChanged()
     }
 }
 
-void MyPDFView::takeDestinationFromOutline()
-{
+void MyPDFView::takeDestinationFromOutline() {
     if (!_outlineView)
         return;
-    const QModelIndexList selected = _outlineView->selectionModel()
-                                         ? _outlineView->selectionModel()->selectedRows()
-                                         : QModelIndexList();
+    const QModelIndexList selected =
+        _outlineView->selectionModel() ? _outlineView->selectionModel()->selectedRows() : QModelIndexList();
     if (selected.isEmpty())
         return;
     const QModelIndex entry = selected.first();
     // Outlines written with a null position give no usable point: the top of the page then.
     QPointF location = entry.data(int(QPdfBookmarkModel::Role::Location)).toPointF();
-    if (!std::isfinite(location.x()) || !std::isfinite(location.y()) || location.x() < 0 || location.y() < 0
-        || location.x() > 1e5 || location.y() > 1e5)
+    if (!std::isfinite(location.x()) || !std::isfinite(location.y()) || location.x() < 0 ||
+        location.y() < 0 || location.x() > 1e5 || location.y() > 1e5)
         location = {};
     pageNavigator()->jump(pageOf(entry), location, pageNavigator()->currentZoom());
 }

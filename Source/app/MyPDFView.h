@@ -4,8 +4,8 @@
 
 #include <QPdfBookmarkModel>
 #include <QPdfView>
-#include <QTreeView>
 #include <QPointer>
+#include <QTreeView>
 
 class QPdfDocument;
 

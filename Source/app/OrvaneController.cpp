@@ -27,16 +27,14 @@
 namespace {
 
 // Edit commands go to the text field that has the focus.
-void sendToFocus(const char* slot)
-{
+void sendToFocus(const char* slot) {
     if (QWidget* w = QApplication::focusWidget())
         QMetaObject::invokeMethod(w, slot);
 }
 
 } // namespace
 
-OrvaneController::OrvaneController() : _manualPath(QStringLiteral(":/manual/manual.pdf"))
-{
+OrvaneController::OrvaneController() : _manualPath(QStringLiteral(":/manual/manual.pdf")) {
     initOrvaneResources();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/orvane.svg")));
     makeActions();
@@ -49,18 +47,16 @@ OrvaneController::OrvaneController() : _manualPath(QStringLiteral(":/manual/manu
     qApp->installEventFilter(this);
 }
 
-bool OrvaneController::eventFilter(QObject* watched, QEvent* event)
-{
+bool OrvaneController::eventFilter(QObject* watched, QEvent* event) {
     // The application ends when its last main window has gone: the start-up window stands in for the
     // last document, so closing a document alone does not end it.
-    if (event->type() == QEvent::Hide && qobject_cast<QMainWindow*>(watched)
-        && static_cast<QWidget*>(watched)->isWindow())
+    if (event->type() == QEvent::Hide && qobject_cast<QMainWindow*>(watched) &&
+        static_cast<QWidget*>(watched)->isWindow())
         QMetaObject::invokeMethod(this, &OrvaneController::maybeQuit, Qt::QueuedConnection);
     return QObject::eventFilter(watched, event);
 }
 
-void OrvaneController::maybeQuit()
-{
+void OrvaneController::maybeQuit() {
     if (!_quitsWithLastWindow || !ShellHooks::windowsShown())
         return;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -70,21 +66,18 @@ void OrvaneController::maybeQuit()
         QCoreApplication::quit();
 }
 
-OrvaneController::~OrvaneController()
-{
+OrvaneController::~OrvaneController() {
     ShellHooks::setMenuInstaller({});
     ShellHooks::setHelpHandler({});
     delete _startupWindow;
     delete _helpWindow;
 }
 
-void OrvaneController::applicationDidFinishLaunching()
-{
+void OrvaneController::applicationDidFinishLaunching() {
     UserSettings::registerDefaults();
 }
 
-void OrvaneController::applicationOpenUntitledFile()
-{
+void OrvaneController::applicationOpenUntitledFile() {
     StartupWindow* w = startupWindow();
     w->refresh();
     w->show();
@@ -92,13 +85,13 @@ void OrvaneController::applicationOpenUntitledFile()
     w->activateWindow();
 }
 
-StartupWindow* OrvaneController::startupWindow()
-{
+StartupWindow* OrvaneController::startupWindow() {
     if (!_startupWindow) {
         _startupWindow = new StartupWindow;
         _startupWindow->setObjectName(QStringLiteral("startupWindow"));
         installMenus(_startupWindow);
-        connect(_startupWindow, &StartupWindow::newDocumentRequested, this, &OrvaneController::newDocumentOfType);
+        connect(_startupWindow, &StartupWindow::newDocumentRequested, this,
+                &OrvaneController::newDocumentOfType);
         connect(_startupWindow, &StartupWindow::openRecentRequested, this, [this](const QString& path) {
             if (DocumentController::shared()->openDocument(path) && _startupWindow)
                 _startupWindow->close();
@@ -114,41 +107,39 @@ StartupWindow* OrvaneController::startupWindow()
     return _startupWindow;
 }
 
-Document* OrvaneController::newDocumentOfType(const QString& typeName)
-{
+Document* OrvaneController::newDocumentOfType(const QString& typeName) {
     Document* document = DocumentController::shared()->newDocument(typeName);
     if (_startupWindow)
         _startupWindow->close();
     return document;
 }
 
-void OrvaneController::lastDocumentClosed()
-{
+void OrvaneController::lastDocumentClosed() {
     // Without documents the start-up window takes their place, unless the application is quitting.
     if (QCoreApplication::closingDown() || !ShellHooks::windowsShown())
         return;
-    QMetaObject::invokeMethod(this, [this] {
-        if (DocumentController::shared()->documents().isEmpty())
-            applicationOpenUntitledFile();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (DocumentController::shared()->documents().isEmpty())
+                applicationOpenUntitledFile();
+        },
+        Qt::QueuedConnection);
 }
 
-std::uint64_t OrvaneController::nextCurveID()
-{
+std::uint64_t OrvaneController::nextCurveID() {
     return orvane::nextCurveID();
 }
 
 // --- Help ---------------------------------------------------------------------------------------------
 
-int OrvaneController::helpPageFor(QObject* sender)
-{
+int OrvaneController::helpPageFor(QObject* sender) {
     if (auto* document = qobject_cast<OrvaneDocument*>(sender))
         return document->kind().helpPage;
     return 0;
 }
 
-void OrvaneController::makeHelpWindow()
-{
+void OrvaneController::makeHelpWindow() {
     auto* window = new QMainWindow;
     Ui::Help ui;
     ui.setupUi(window);
@@ -162,8 +153,7 @@ void OrvaneController::makeHelpWindow()
     installMenus(window);
 }
 
-void OrvaneController::openHelp(QObject* sender)
-{
+void OrvaneController::openHelp(QObject* sender) {
     if (!_manual) {
         auto* manual = new QPdfDocument(this);
         if (manual->load(_manualPath) != QPdfDocument::Error::None || manual->pageCount() == 0) {
@@ -195,8 +185,7 @@ void OrvaneController::openHelp(QObject* sender)
 
 // --- Menus --------------------------------------------------------------------------------------------
 
-void OrvaneController::makeActions()
-{
+void OrvaneController::makeActions() {
     auto make = [this](const QString& name, const QString& text, const QKeySequence& key = {},
                        const QString& tip = {}) {
         auto* a = new QAction(text, this);
@@ -217,7 +206,8 @@ void OrvaneController::makeActions()
         const QString typeName = kind.typeName;
         connect(a, &QAction::triggered, this, [this, typeName] { newDocumentOfType(typeName); });
     }
-    connect(make("open", "&Open…", QKeySequence::Open, "Open a saved Orvane document"), &QAction::triggered, this,
+    connect(make("open", "&Open…", QKeySequence::Open, "Open a saved Orvane document"), &QAction::triggered,
+            this,
             [] { DocumentController::shared()->openDocumentsWithDialog(QApplication::activeWindow()); });
     connect(make("clearRecent", "&Clear Menu"), &QAction::triggered, DocumentController::shared(),
             &DocumentController::clearRecentDocuments);
@@ -225,10 +215,11 @@ void OrvaneController::makeActions()
         if (QWidget* w = QApplication::activeWindow())
             w->close();
     });
-    connect(make("save", "&Save", QKeySequence::Save, "Save this document"), &QAction::triggered, this, [this] {
-        if (Document* d = currentDocument())
-            d->save();
-    });
+    connect(make("save", "&Save", QKeySequence::Save, "Save this document"), &QAction::triggered, this,
+            [this] {
+                if (Document* d = currentDocument())
+                    d->save();
+            });
     connect(make("saveAs", "Save &As…", QKeySequence::SaveAs, "Save this document under another name"),
             &QAction::triggered, this, [this] {
                 if (Document* d = currentDocument())
@@ -249,8 +240,10 @@ void OrvaneController::makeActions()
     connect(quitAction, &QAction::triggered, this, &OrvaneController::quit);
 
     connect(make("cut", "Cu&t", QKeySequence::Cut), &QAction::triggered, this, [] { sendToFocus("cut"); });
-    connect(make("copy", "&Copy", QKeySequence::Copy), &QAction::triggered, this, [] { sendToFocus("copy"); });
-    connect(make("paste", "&Paste", QKeySequence::Paste), &QAction::triggered, this, [] { sendToFocus("paste"); });
+    connect(make("copy", "&Copy", QKeySequence::Copy), &QAction::triggered, this,
+            [] { sendToFocus("copy"); });
+    connect(make("paste", "&Paste", QKeySequence::Paste), &QAction::triggered, this,
+            [] { sendToFocus("paste"); });
     connect(make("selectAll", "Select &All", QKeySequence::SelectAll), &QAction::triggered, this,
             [] { sendToFocus("selectAll"); });
 
@@ -264,22 +257,22 @@ void OrvaneController::makeActions()
     connect(make("showStartup", "&Welcome Window", {}, "Show the window that offers the experiments"),
             &QAction::triggered, this, &OrvaneController::applicationOpenUntitledFile);
 
-    connect(make("help", "Orvane &Manual", QKeySequence::HelpContents, "Open the Orvane manual"), &QAction::triggered,
-            this, &OrvaneController::showHelp);
+    connect(make("help", "Orvane &Manual", QKeySequence::HelpContents, "Open the Orvane manual"),
+            &QAction::triggered, this, &OrvaneController::showHelp);
     QAction* about = make("about", "&About Orvane");
     about->setMenuRole(QAction::AboutRole);
     connect(about, &QAction::triggered, this, [] {
-        QMessageBox::about(QApplication::activeWindow(), QStringLiteral("About Orvane"),
-                           QStringLiteral("<h3>Orvane %1</h3><p>Experiments with the models of population biology: "
-                                          "growth, predator and prey, population genetics, life tables and "
-                                          "competition.</p>")
-                               .arg(QCoreApplication::applicationVersion()));
+        QMessageBox::about(
+            QApplication::activeWindow(), QStringLiteral("About Orvane"),
+            QStringLiteral("<h3>Orvane %1</h3><p>Experiments with the models of population biology: "
+                           "growth, predator and prey, population genetics, life tables and "
+                           "competition.</p>")
+                .arg(QCoreApplication::applicationVersion()));
     });
     updateDocumentActions();
 }
 
-void OrvaneController::installMenus(QMainWindow* window)
-{
+void OrvaneController::installMenus(QMainWindow* window) {
     if (!window || window->property("orvaneMenus").toBool())
         return;
     window->setProperty("orvaneMenus", true);
@@ -323,8 +316,7 @@ void OrvaneController::installMenus(QMainWindow* window)
     help->addAction(_actions["about"]);
 }
 
-void OrvaneController::fillRecentMenu(QMenu* menu)
-{
+void OrvaneController::fillRecentMenu(QMenu* menu) {
     menu->clear();
     const QStringList paths = DocumentController::shared()->recentDocuments();
     for (const QString& path : paths) {
@@ -342,8 +334,7 @@ void OrvaneController::fillRecentMenu(QMenu* menu)
     menu->setEnabled(true);
 }
 
-Document* OrvaneController::currentDocument() const
-{
+Document* OrvaneController::currentDocument() const {
     QWidget* active = QApplication::activeWindow();
     if (!active)
         return nullptr;
@@ -355,15 +346,15 @@ Document* OrvaneController::currentDocument() const
     return nullptr;
 }
 
-void OrvaneController::updateDocumentActions()
-{
+void OrvaneController::updateDocumentActions() {
     for (const DocumentKind& kind : DocumentKinds::all()) {
         if (QAction* a = _actions.value("new" + kind.className)) {
             a->setEnabled(kind.isAvailable());
-            a->setToolTip(kind.isAvailable()
-                              ? QStringLiteral("Start a new %1 experiment").arg(kind.title)
-                              : QStringLiteral("%1 experiments are not available in this version of Orvane yet.")
-                                    .arg(kind.title));
+            a->setToolTip(
+                kind.isAvailable()
+                    ? QStringLiteral("Start a new %1 experiment").arg(kind.title)
+                    : QStringLiteral("%1 experiments are not available in this version of Orvane yet.")
+                          .arg(kind.title));
         }
     }
     Document* d = currentDocument();
@@ -373,8 +364,7 @@ void OrvaneController::updateDocumentActions()
     _actions["print"]->setEnabled(d);
 }
 
-void OrvaneController::quit()
-{
+void OrvaneController::quit() {
     auto* documents = DocumentController::shared();
     if (!documents->reviewUnsavedDocuments())
         return;

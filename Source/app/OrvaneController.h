@@ -4,9 +4,9 @@
 
 #include <QHash>
 #include <QMainWindow>
-#include <QTreeView>
 #include <QObject>
 #include <QPointer>
+#include <QTreeView>
 
 #include "MyPDFView.h"
 #include "StartupWindow.h"

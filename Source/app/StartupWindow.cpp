@@ -16,8 +16,7 @@ constexpr int kPadding = 10;
 
 ExperimentButton::ExperimentButton(const QIcon& icon, const QString& title, const QString& description,
                                    QWidget* parent)
-    : QAbstractButton(parent), _description(description)
-{
+    : QAbstractButton(parent), _description(description) {
     setIcon(icon);
     setText(title);
     setFocusPolicy(Qt::StrongFocus);
@@ -26,31 +25,27 @@ ExperimentButton::ExperimentButton(const QIcon& icon, const QString& title, cons
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-QSize ExperimentButton::sizeHint() const
-{
+QSize ExperimentButton::sizeHint() const {
     QFont bold = font();
     bold.setBold(true);
-    const int textWidth = std::max(QFontMetrics(bold).horizontalAdvance(text()),
-                                   fontMetrics().horizontalAdvance(_description));
+    const int textWidth =
+        std::max(QFontMetrics(bold).horizontalAdvance(text()), fontMetrics().horizontalAdvance(_description));
     return {kPadding * 3 + kIconSize + textWidth, kIconSize + 2 * kPadding};
 }
 
-void ExperimentButton::enterEvent(QEnterEvent* event)
-{
+void ExperimentButton::enterEvent(QEnterEvent* event) {
     _hovered = true;
     update();
     QAbstractButton::enterEvent(event);
 }
 
-void ExperimentButton::leaveEvent(QEvent* event)
-{
+void ExperimentButton::leaveEvent(QEvent* event) {
     _hovered = false;
     update();
     QAbstractButton::leaveEvent(event);
 }
 
-void ExperimentButton::paintEvent(QPaintEvent*)
-{
+void ExperimentButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QPalette& pal = palette();
@@ -85,12 +80,12 @@ void ExperimentButton::paintEvent(QPaintEvent*)
     QColor dim = pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText);
     dim.setAlphaF(isEnabled() ? 0.68 : 0.45);
     p.setPen(dim);
-    p.drawText(QRect(textRect.left(), textRect.top() + titleHeight + 4, textRect.width(), textRect.height() - titleHeight),
+    p.drawText(QRect(textRect.left(), textRect.top() + titleHeight + 4, textRect.width(),
+                     textRect.height() - titleHeight),
                Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, _description);
 }
 
-StartupWindow::StartupWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::Startup)
-{
+StartupWindow::StartupWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::Startup) {
     ui->setupUi(this);
     const QIcon appIcon(QStringLiteral(":/images/orvane.svg"));
     setWindowIcon(appIcon);
@@ -108,12 +103,14 @@ StartupWindow::StartupWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::
     for (const DocumentKind& kind : DocumentKinds::all()) {
         if (kind.iconPath.isEmpty())
             continue; // kinds of our own (tests) are not offered here
-        auto* button = new ExperimentButton(QIcon(kind.iconPath), kind.title, kind.description, ui->experimentsBox);
+        auto* button =
+            new ExperimentButton(QIcon(kind.iconPath), kind.title, kind.description, ui->experimentsBox);
         button->setObjectName(kind.className + QStringLiteral("Choice"));
         ui->experimentsLayout->addWidget(button);
         _choices.insert(kind.typeName, button);
         const QString typeName = kind.typeName;
-        connect(button, &QAbstractButton::clicked, this, [this, typeName] { emit newDocumentRequested(typeName); });
+        connect(button, &QAbstractButton::clicked, this,
+                [this, typeName] { emit newDocumentRequested(typeName); });
     }
 
     connect(ui->openButton, &QPushButton::clicked, this, &StartupWindow::openRequested);
@@ -122,26 +119,26 @@ StartupWindow::StartupWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::
             &DocumentController::clearRecentDocuments);
     connect(ui->recentDocumentsList, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { emit openRecentRequested(item->data(Qt::UserRole).toString()); });
-    connect(DocumentController::shared(), &DocumentController::recentDocumentsChanged, this, &StartupWindow::refresh);
+    connect(DocumentController::shared(), &DocumentController::recentDocumentsChanged, this,
+            &StartupWindow::refresh);
     refresh();
     resize(sizeHint().expandedTo(QSize(860, 540)));
 }
 
-StartupWindow::~StartupWindow()
-{
+StartupWindow::~StartupWindow() {
     delete ui;
 }
 
-void StartupWindow::refresh()
-{
+void StartupWindow::refresh() {
     for (auto it = _choices.cbegin(); it != _choices.cend(); ++it) {
         const DocumentKind* kind = DocumentKinds::byTypeName(it.key());
         const bool available = kind && kind->isAvailable();
         it.value()->setEnabled(available);
-        it.value()->setToolTip(available ? QStringLiteral("Start a new %1 experiment").arg(kind->title)
-                                         : QStringLiteral("%1 experiments are not available in this version of "
-                                                          "Orvane yet.")
-                                               .arg(kind ? kind->title : it.key()));
+        it.value()->setToolTip(available
+                                   ? QStringLiteral("Start a new %1 experiment").arg(kind->title)
+                                   : QStringLiteral("%1 experiments are not available in this version of "
+                                                    "Orvane yet.")
+                                         .arg(kind ? kind->title : it.key()));
     }
 
     ui->recentDocumentsList->clear();

@@ -15,7 +15,8 @@ class ExperimentButton : public QAbstractButton {
     Q_OBJECT
 
 public:
-    ExperimentButton(const QIcon& icon, const QString& title, const QString& description, QWidget* parent = nullptr);
+    ExperimentButton(const QIcon& icon, const QString& title, const QString& description,
+                     QWidget* parent = nullptr);
     QSize sizeHint() const override;
     QString description() const { return _description; }
 

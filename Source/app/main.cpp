@@ -14,8 +14,7 @@
 
 namespace {
 
-bool isArgument(int argc, char** argv, const char* a, const char* b = nullptr)
-{
+bool isArgument(int argc, char** argv, const char* a, const char* b = nullptr) {
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], a) == 0 || (b && std::strcmp(argv[i], b) == 0))
             return true;
@@ -24,31 +23,31 @@ bool isArgument(int argc, char** argv, const char* a, const char* b = nullptr)
 
 // Without a display, and without a platform chosen by hand, the desktop application cannot start:
 // say so plainly instead of the toolkit's plugin failure.
-bool hasDisplay(int argc, char** argv)
-{
+bool hasDisplay(int argc, char** argv) {
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("QT_QPA_PLATFORM") ||
            isArgument(argc, argv, "-platform");
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     const bool batch = argc > 1 && std::strcmp(argv[1], "--batch") == 0;
     if (batch) {
         qputenv("QT_QPA_PLATFORM", "offscreen"); // no display needed, no window shown
     } else if (isArgument(argc, argv, "--help", "-h")) {
-        std::printf("Usage: Orvane [FILE...]\n"
-                    "       Orvane --batch [OPTION...] (FILE | --new KIND)...   (see Orvane --batch --help)\n\n"
-                    "Opens the experiment documents given, or the welcome window. With --batch it calculates\n"
-                    "documents without windows and writes their plots and reports to files.\n");
+        std::printf(
+            "Usage: Orvane [FILE...]\n"
+            "       Orvane --batch [OPTION...] (FILE | --new KIND)...   (see Orvane --batch --help)\n\n"
+            "Opens the experiment documents given, or the welcome window. With --batch it calculates\n"
+            "documents without windows and writes their plots and reports to files.\n");
         return 0;
     } else if (isArgument(argc, argv, "--version")) {
         std::printf("Orvane %s\n", ORVANE_VERSION);
         return 0;
     } else if (!hasDisplay(argc, argv)) {
-        std::fprintf(stderr, "Orvane: no display found (DISPLAY is not set). Start it on a desktop, or use the "
-                             "batch mode: Orvane --batch --help\n");
+        std::fprintf(stderr,
+                     "Orvane: no display found (DISPLAY is not set). Start it on a desktop, or use the "
+                     "batch mode: Orvane --batch --help\n");
         return 1;
     }
 

@@ -43,7 +43,9 @@ DictionaryPtr line(double slope, double intercept) {
 
 } // namespace
 
-DictionaryPtr curveWithX(const Value& x, const Value& y) { return withId(data(x, y)); }
+DictionaryPtr curveWithX(const Value& x, const Value& y) {
+    return withId(data(x, y));
+}
 
 DictionaryPtr curveWithX(const Value& x, const Value& y, const Color& color) {
     auto curve = data(x, y);
@@ -58,7 +60,9 @@ DictionaryPtr curveWithX(const Value& x, const Value& y, const Color& color, con
     return withId(curve);
 }
 
-DictionaryPtr lineWithSlope(double slope, double intercept) { return withId(line(slope, intercept)); }
+DictionaryPtr lineWithSlope(double slope, double intercept) {
+    return withId(line(slope, intercept));
+}
 
 DictionaryPtr lineWithSlope(double slope, double intercept, const Color& color) {
     auto curve = line(slope, intercept);

@@ -57,7 +57,7 @@ bool fewerThanFiveCharacters(std::string_view text) {
     if (text.size() < 5)
         return true;
     std::size_t units = 0;
-    for (std::size_t i = 0; i < text.size() && units < 5; ) {
+    for (std::size_t i = 0; i < text.size() && units < 5;) {
         const std::size_t len = characterLength(text, i);
         units += len == 4 ? 2 : 1;
         i += len;
@@ -408,7 +408,8 @@ void parseLine(const PlotCodeLines& lines, std::size_t& index, Dictionary& dicti
     Reader(lines, index, root).line(dictionary, 1);
 }
 
-Value parseObject(const PlotCodeLines& lines, std::size_t& index, std::string_view valueText, Dictionary& root) {
+Value parseObject(const PlotCodeLines& lines, std::size_t& index, std::string_view valueText,
+                  Dictionary& root) {
     return Reader(lines, index, root).object(valueText, 1);
 }
 

@@ -34,7 +34,8 @@ void parsePlotCode(std::string_view text, Dictionary& root);
 void parseLine(const PlotCodeLines& lines, std::size_t& index, Dictionary& dictionary, Dictionary& root);
 
 // Interprets a value text; a block keyword reads its block from the line at index.
-Value parseObject(const PlotCodeLines& lines, std::size_t& index, std::string_view valueText, Dictionary& root);
+Value parseObject(const PlotCodeLines& lines, std::size_t& index, std::string_view valueText,
+                  Dictionary& root);
 
 // Each reads its block from the line at index (the one after the keyword) and leaves index after the end
 // line; a block without an end line ends at the last line and keeps what it read.

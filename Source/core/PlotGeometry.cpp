@@ -317,7 +317,8 @@ bool labelsOverlap(const PlotGeometry::TextMeasurer& measure, int intervals, dou
 
 // Halves the intervals until the labels fit; each axis on its own, so one that fits is not measured again
 // while the other still overlaps.
-int PlotGeometry::fitIntervals(int intervals, double start, double span, double stripSpan, bool horizontal) const {
+int PlotGeometry::fitIntervals(int intervals, double start, double span, double stripSpan,
+                               bool horizontal) const {
     while (labelsOverlap(_measure, intervals, start, span, stripSpan, horizontal))
         intervals /= 2;
     return intervals;
@@ -325,7 +326,8 @@ int PlotGeometry::fitIntervals(int intervals, double start, double span, double 
 
 void PlotGeometry::setLabelCount() {
     _xIntervals = fitIntervals(_maxXLabels, _viewRect.minX(), _viewRect.width(), _xLabelRect.width(), true);
-    _yIntervals = fitIntervals(_maxYLabels, _viewRect.minY(), _viewRect.height(), _yLabelRect.height(), false);
+    _yIntervals =
+        fitIntervals(_maxYLabels, _viewRect.minY(), _viewRect.height(), _yLabelRect.height(), false);
 }
 
 bool PlotGeometry::ticksForAxis(double start, double span, int intervals, bool wholeDecadesAbove10000,

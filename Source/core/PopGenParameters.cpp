@@ -8,7 +8,9 @@ namespace orvane {
 
 namespace {
 
-const char* yesNo(std::int32_t flag) { return flag != 0 ? "Yes" : "No"; }
+const char* yesNo(std::int32_t flag) {
+    return flag != 0 ? "Yes" : "No";
+}
 
 } // namespace
 

@@ -81,9 +81,9 @@ Row exportRow(std::span<const DictionaryPtr> trials, int index, double epsilon, 
     return row;
 }
 
-DictionaryPtr plotRecord(const char* longTitle, const char* shortTitle, const char* xLabel, const char* yLabel,
-                         Value xMin, Value xMax, int xTicks, DictionaryPtr curve, const std::string& comment,
-                         const Calculation& c) {
+DictionaryPtr plotRecord(const char* longTitle, const char* shortTitle, const char* xLabel,
+                         const char* yLabel, Value xMin, Value xMax, int xTicks, DictionaryPtr curve,
+                         const std::string& comment, const Calculation& c) {
     auto plot = makeDictionary();
     plot->set(keys::longTitle, longTitle);
     plot->set(keys::shortTitle, shortTitle);
@@ -121,7 +121,9 @@ std::vector<DictionaryPtr> trialsFromOutput(std::string_view evaluatorOutput, co
     return trials;
 }
 
-ColumnPtr dataSet(const Dictionary& trial, std::string_view title) { return dataSetNamed(trial, title); }
+ColumnPtr dataSet(const Dictionary& trial, std::string_view title) {
+    return dataSetNamed(trial, title);
+}
 
 std::string comment(const Column& frequency1, double epsilon) {
     for (std::size_t i = 0; i < frequency1.size(); ++i) {
@@ -141,8 +143,9 @@ int xTickCount(int lastGeneration) {
     return lastGeneration;
 }
 
-std::string resultsReport(const std::string& parametersReport, const Column& generations, const Column& frequency1,
-                          const Column& fitness1, const Column& frequency2, const Column& fitness2) {
+std::string resultsReport(const std::string& parametersReport, const Column& generations,
+                          const Column& frequency1, const Column& fitness1, const Column& frequency2,
+                          const Column& fitness2) {
     const auto block = [](const Column& x, const Column& y) {
         std::string text;
         const std::size_t n = std::min(x.size(), y.size());
@@ -151,7 +154,8 @@ std::string resultsReport(const std::string& parametersReport, const Column& gen
         return text;
     };
     return parametersReport + format("\n\nGenetics v. Time\n%s\nFitness v. Time\n%s\nFitness v. Genetics\n%s",
-                                     block(generations, frequency1).c_str(), block(generations, fitness1).c_str(),
+                                     block(generations, frequency1).c_str(),
+                                     block(generations, fitness1).c_str(),
                                      block(frequency2, fitness2).c_str());
 }
 
@@ -178,22 +182,25 @@ Calculation finishCalculation(std::string_view evaluatorOutput, const PopGenPara
     const double epsilon = settings.popGeneticsFixationLossThreshold;
     c.comment = comment(*frequency1, epsilon);
     c.parametersReport = params.parametersReport(settings);
-    c.resultsReport = resultsReport(c.parametersReport, *generations, *frequency1, *fitness1, *frequency2, *fitness2);
+    c.resultsReport =
+        resultsReport(c.parametersReport, *generations, *frequency1, *fitness1, *frequency2, *fitness2);
 
     // A run of no generations (a negative count) is drawn like one of generation 0 alone.
     const auto lastGeneration =
         static_cast<int>(std::clamp<std::size_t>(generations->size(), 1, std::size_t{INT_MAX}) - 1);
     const int ticks = xTickCount(lastGeneration);
 
-    c.geneticsResults = plotRecord("Allele Frequency v. Generations", "Allele Frequency v. Time", "Generations",
-                                   "Frequency of allele A", std::int32_t{0}, std::int32_t{lastGeneration}, ticks,
-                                   Curve::curveWithX(generations, frequency1), c.comment, c);
-    c.meanFitnessResults = plotRecord("Population Fitness v. Generations", "Mean Fitness v. Time", "Generations",
-                                      "Mean Population Fitness", std::int32_t{0}, std::int32_t{lastGeneration}, ticks,
-                                      Curve::curveWithX(generations, fitness1), c.comment, c);
-    c.fitnessResults = plotRecord("Mean Population Fitness v. Allele Frequency", "Mean Fitness v. Allele Frequency",
-                                  "Allele Frequency", "Mean Population Fitness", 0.0, 1.0, 10,
-                                  Curve::curveWithX(frequency2, fitness2), "", c);
+    c.geneticsResults =
+        plotRecord("Allele Frequency v. Generations", "Allele Frequency v. Time", "Generations",
+                   "Frequency of allele A", std::int32_t{0}, std::int32_t{lastGeneration}, ticks,
+                   Curve::curveWithX(generations, frequency1), c.comment, c);
+    c.meanFitnessResults =
+        plotRecord("Population Fitness v. Generations", "Mean Fitness v. Time", "Generations",
+                   "Mean Population Fitness", std::int32_t{0}, std::int32_t{lastGeneration}, ticks,
+                   Curve::curveWithX(generations, fitness1), c.comment, c);
+    c.fitnessResults = plotRecord(
+        "Mean Population Fitness v. Allele Frequency", "Mean Fitness v. Allele Frequency", "Allele Frequency",
+        "Mean Population Fitness", 0.0, 1.0, 10, Curve::curveWithX(frequency2, fitness2), "", c);
 
     c.showMultipleTrialsWindow = params.multipleTrials != 0 && params.numberOfTrials > 1;
     if (!c.showMultipleTrialsWindow)
@@ -210,7 +217,8 @@ int timeToFixOrLossInTrialIndex(std::span<const DictionaryPtr> trials, int index
     return static_cast<int>(std::min<std::size_t>(generations->size(), INT_MAX)) - 1;
 }
 
-bool fixationInTrialIndex(std::span<const DictionaryPtr> trials, int index, double epsilon, const LogSink& log) {
+bool fixationInTrialIndex(std::span<const DictionaryPtr> trials, int index, double epsilon,
+                          const LogSink& log) {
     const auto f = lastFrequency(trials, index, log);
     return f && 1.0 - *f < epsilon;
 }
@@ -220,7 +228,8 @@ bool lossInTrialIndex(std::span<const DictionaryPtr> trials, int index, double e
     return f && *f < epsilon;
 }
 
-std::string outcomeInTrialIndex(std::span<const DictionaryPtr> trials, int index, double epsilon, const LogSink& log) {
+std::string outcomeInTrialIndex(std::span<const DictionaryPtr> trials, int index, double epsilon,
+                                const LogSink& log) {
     if (fixationInTrialIndex(trials, index, epsilon, log))
         return "Fixation";
     if (lossInTrialIndex(trials, index, epsilon, log))
@@ -229,13 +238,14 @@ std::string outcomeInTrialIndex(std::span<const DictionaryPtr> trials, int index
 }
 
 const std::vector<std::string>& trialTableColumnTitles() {
-    static const std::vector<std::string> titles{"Allele A Freq", "Population Size", "AA Fitness", "Aa Fitness",
-                                                 "aa Fitness",    "Time to Fix/Loss", "Fixation/Loss"};
+    static const std::vector<std::string> titles{"Allele A Freq", "Population Size", "AA Fitness",
+                                                 "Aa Fitness",    "aa Fitness",      "Time to Fix/Loss",
+                                                 "Fixation/Loss"};
     return titles;
 }
 
-Value trialTableCell(std::span<const DictionaryPtr> trials, int row, std::string_view columnTitle, const Settings& settings,
-                     const LogSink& log) {
+Value trialTableCell(std::span<const DictionaryPtr> trials, int row, std::string_view columnTitle,
+                     const Settings& settings, const LogSink& log) {
     if (!trialAt(trials, row))
         return {};
     const auto stored = [&](const char* key) -> Value {
@@ -269,19 +279,21 @@ std::string cellText(const Value& cell) {
     return {};
 }
 
-std::string trialsAsText(std::span<const DictionaryPtr> trials, const Settings& settings, const LogSink& log) {
-    std::string text =
-        "Allele A Freq\tPopulation Size\tAA Fitness\tAa Fitness\taa Fitness\tTime to Fix/Loss\tFixation/Loss\n";
+std::string trialsAsText(std::span<const DictionaryPtr> trials, const Settings& settings,
+                         const LogSink& log) {
+    std::string text = "Allele A Freq\tPopulation Size\tAA Fitness\tAa Fitness\taa Fitness\tTime to "
+                       "Fix/Loss\tFixation/Loss\n";
     for (std::size_t i = 0; i < trials.size() && i <= INT_MAX; ++i) {
         const Row r = exportRow(trials, static_cast<int>(i), settings.popGeneticsFixationLossThreshold, log);
-        text += format("%.4f\t%d\t%.4f\t%.4f\t%.4f\t%d\t%s\n", r.alleleAFrequency, r.populationSize,
-                       r.genotypeAAFitness, r.genotypeAaFitness, r.genotypeaaFitness, r.time, r.outcome.c_str());
+        text +=
+            format("%.4f\t%d\t%.4f\t%.4f\t%.4f\t%d\t%s\n", r.alleleAFrequency, r.populationSize,
+                   r.genotypeAAFitness, r.genotypeAaFitness, r.genotypeaaFitness, r.time, r.outcome.c_str());
     }
     return text;
 }
 
-std::string trialsAsLaTeX(std::span<const DictionaryPtr> trials, std::string_view displayName, const Settings& settings,
-                          const LogSink& log) {
+std::string trialsAsLaTeX(std::span<const DictionaryPtr> trials, std::string_view displayName,
+                          const Settings& settings, const LogSink& log) {
     std::string text = "\\begin{table}[htbp]\n"
                        "\\centering\n"
                        "\\begin{tabular}{ccccccc}\n"
@@ -289,8 +301,9 @@ std::string trialsAsLaTeX(std::span<const DictionaryPtr> trials, std::string_vie
                        "Time to Fix/Loss & Fixation/Loss \\\\ \n";
     for (std::size_t i = 0; i < trials.size() && i <= INT_MAX; ++i) {
         const Row r = exportRow(trials, static_cast<int>(i), settings.popGeneticsFixationLossThreshold, log);
-        text += format("%.4f & %d & %.4f & %.4f & %.4f & %d & %s \\\\ \n", r.alleleAFrequency, r.populationSize,
-                       r.genotypeAAFitness, r.genotypeAaFitness, r.genotypeaaFitness, r.time, r.outcome.c_str());
+        text +=
+            format("%.4f & %d & %.4f & %.4f & %.4f & %d & %s \\\\ \n", r.alleleAFrequency, r.populationSize,
+                   r.genotypeAAFitness, r.genotypeAaFitness, r.genotypeaaFitness, r.time, r.outcome.c_str());
     }
     text += "\\end{tabular}\n";
     text += "\\caption{" + latexEscaped(trialsFileName(displayName)) + "}\n";
@@ -303,18 +316,37 @@ std::string latexEscaped(std::string_view text) {
     out.reserve(text.size());
     for (const char ch : text) {
         switch (ch) {
-        case '#': case '$': case '%': case '&': case '_': case '{': case '}':
+        case '#':
+        case '$':
+        case '%':
+        case '&':
+        case '_':
+        case '{':
+        case '}':
             out += '\\';
             out += ch;
             break;
-        case '\\': out += "\\textbackslash{}"; break;
-        case '^': out += "\\textasciicircum{}"; break;
-        case '~': out += "\\textasciitilde{}"; break;
+        case '\\':
+            out += "\\textbackslash{}";
+            break;
+        case '^':
+            out += "\\textasciicircum{}";
+            break;
+        case '~':
+            out += "\\textasciitilde{}";
+            break;
         // Not errors, but the default font encoding would print other glyphs for them.
-        case '<': out += "\\textless{}"; break;
-        case '>': out += "\\textgreater{}"; break;
-        case '|': out += "\\textbar{}"; break;
-        default: out += ch;
+        case '<':
+            out += "\\textless{}";
+            break;
+        case '>':
+            out += "\\textgreater{}";
+            break;
+        case '|':
+            out += "\\textbar{}";
+            break;
+        default:
+            out += ch;
         }
     }
     return out;

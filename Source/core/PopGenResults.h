@@ -86,35 +86,40 @@ std::string comment(const Column& frequency1, double epsilon);
 // Tick intervals of the plots over generations: the smallest divisor of lastGeneration from 4 to 50,
 // else lastGeneration itself.
 int xTickCount(int lastGeneration);
-std::string resultsReport(const std::string& parametersReport, const Column& generations, const Column& frequency1,
-                          const Column& fitness1, const Column& frequency2, const Column& fitness2);
+std::string resultsReport(const std::string& parametersReport, const Column& generations,
+                          const Column& frequency1, const Column& fitness1, const Column& frequency2,
+                          const Column& fitness2);
 
 // Trial queries on trials[index]. A trial without the list it needs logs why and answers 0 or false.
 int timeToFixOrLossInTrialIndex(std::span<const DictionaryPtr> trials, int index, const LogSink& log = {});
-bool fixationInTrialIndex(std::span<const DictionaryPtr> trials, int index, double epsilon, const LogSink& log = {});
-bool lossInTrialIndex(std::span<const DictionaryPtr> trials, int index, double epsilon, const LogSink& log = {});
+bool fixationInTrialIndex(std::span<const DictionaryPtr> trials, int index, double epsilon,
+                          const LogSink& log = {});
+bool lossInTrialIndex(std::span<const DictionaryPtr> trials, int index, double epsilon,
+                      const LogSink& log = {});
 // "Fixation", "Loss" or "Undetermined", judged on the trial's last frequency.
-std::string outcomeInTrialIndex(std::span<const DictionaryPtr> trials, int index, double epsilon, const LogSink& log = {});
+std::string outcomeInTrialIndex(std::span<const DictionaryPtr> trials, int index, double epsilon,
+                                const LogSink& log = {});
 
 // The multiple-trials table. Columns are recognised by title; these are the seven, in export order.
 const std::vector<std::string>& trialTableColumnTitles();
 // The cell of `row` under the column titled `columnTitle`: the trial's stored parameter (as stored),
 // the time as an integer, the outcome text, or "Unknown column". None for a row out of range.
-Value trialTableCell(std::span<const DictionaryPtr> trials, int row, std::string_view columnTitle, const Settings& settings,
-                     const LogSink& log = {});
+Value trialTableCell(std::span<const DictionaryPtr> trials, int row, std::string_view columnTitle,
+                     const Settings& settings, const LogSink& log = {});
 // A cell value as the table shows it, in the exports' number formats.
 std::string cellText(const Value& cell);
 
 // The exports. Every row takes its parameters from its own trial's stored "params".
-std::string trialsAsText(std::span<const DictionaryPtr> trials, const Settings& settings, const LogSink& log = {});
-std::string trialsAsLaTeX(std::span<const DictionaryPtr> trials, std::string_view displayName, const Settings& settings,
-                          const LogSink& log = {});
+std::string trialsAsText(std::span<const DictionaryPtr> trials, const Settings& settings,
+                         const LogSink& log = {});
+std::string trialsAsLaTeX(std::span<const DictionaryPtr> trials, std::string_view displayName,
+                          const Settings& settings, const LogSink& log = {});
 // Text that LaTeX typesets as itself, in running text or a caption.
 std::string latexEscaped(std::string_view text);
 
 // Names and titles built from the document's display name.
-using orvane::trialsFileName; // proposed by both save panels
 using orvane::multipleTrialsWindowTitle;
+using orvane::trialsFileName; // proposed by both save panels
 std::string plotWindowTitle(std::string_view displayName);
 // The alert shown on the multiple-trials window when writing an export fails.
 Alert saveErrorAlert(std::string_view errorDescription);

@@ -24,7 +24,8 @@ long roundedHalfToEven(double value) {
     return static_cast<long>(r);
 }
 
-const char* errorDistributionLine(std::int32_t type, const char* normal, const char* uniform, const char* fixed) {
+const char* errorDistributionLine(std::int32_t type, const char* normal, const char* uniform,
+                                  const char* fixed) {
     switch (type) {
     case kDistributionNormal:
         return normal;
@@ -39,7 +40,8 @@ const char* errorDistributionLine(std::int32_t type, const char* normal, const c
 
 } // namespace
 
-std::vector<std::string> PopGrowthParameters::argumentsForEvaluator(bool stochastic, const Settings& settings) {
+std::vector<std::string> PopGrowthParameters::argumentsForEvaluator(bool stochastic,
+                                                                    const Settings& settings) {
     std::vector<std::string> args{
         format("%d", 0),
         format("%lf", timeIntervals),

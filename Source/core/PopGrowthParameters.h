@@ -39,7 +39,11 @@ inline constexpr const char* randomSeed = "randomSeed";
 } // namespace popGrowthKeys
 
 // Error distribution codes (the pop-ups' item indexes) and model codes.
-enum PopGrowthDistribution : std::int32_t { kDistributionFixed = 0, kDistributionUniform = 1, kDistributionNormal = 2 };
+enum PopGrowthDistribution : std::int32_t {
+    kDistributionFixed = 0,
+    kDistributionUniform = 1,
+    kDistributionNormal = 2
+};
 enum PopGrowthModel : std::int32_t { kModelExponential = 0, kModelLogistic = 1 };
 
 // The document file is the record's raw image (see `layout` below): little-endian, with natural
@@ -104,15 +108,16 @@ inline constexpr RecordLayout<PopGrowthParameters, 21> PopGrowthParameters::layo
         Field::number(popGrowthKeys::rateOfIncrease, 16, &P::rateOfIncrease, kUser),
         Field::number(popGrowthKeys::rateOfIncreaseErrorSize, 24, &P::rateOfIncreaseErrorSize, kUser,
                       "rateOfIncreaseErrorTextField"),
-        Field::code(popGrowthKeys::rateOfIncreaseErrorDistributionType, 32, &P::rateOfIncreaseErrorDistributionType,
-                    kDistributionFixed, kDistributionNormal, kUser),
+        Field::code(popGrowthKeys::rateOfIncreaseErrorDistributionType, 32,
+                    &P::rateOfIncreaseErrorDistributionType, kDistributionFixed, kDistributionNormal, kUser),
         Field::pad(36, &P::paddingAt36),
         Field::number(popGrowthKeys::growthTimeLag, 40, &P::growthTimeLag, kUser),
         Field::number(popGrowthKeys::carryingCapacity, 48, &P::carryingCapacity, kUser),
         Field::number(popGrowthKeys::carryingCapacityErrorSize, 56, &P::carryingCapacityErrorSize, kUser,
                       "carryingCapacityErrorTextField"),
         Field::code(popGrowthKeys::carryingCapacityErrorDistributionType, 64,
-                    &P::carryingCapacityErrorDistributionType, kDistributionFixed, kDistributionNormal, kUser),
+                    &P::carryingCapacityErrorDistributionType, kDistributionFixed, kDistributionNormal,
+                    kUser),
         Field::wholeNumber(popGrowthKeys::numberOfTrials, 68, &P::numberOfTrials, kUser),
         Field::flag(popGrowthKeys::differenceEquation, 72, &P::differenceEquation, kUser),
         Field::flag(popGrowthKeys::timeToK, 76, &P::timeToK, kUser),

@@ -26,12 +26,14 @@ const Dictionary& storedParams(const Dictionary* trial) {
 
 std::string errorText(double value, double errorSize, int distribution) {
     return format("%.3lf%s%.3lf %s", value, kPlusMinus, errorSize,
-                  distribution == kDistributionUniform ? "(Uniformly distributed)" : "(Normally distributed)");
+                  distribution == kDistributionUniform ? "(Uniformly distributed)"
+                                                       : "(Normally distributed)");
 }
 
 // The table cell and the export show a value with its noise only for a trial that had noise: a non-zero
 // size under a fixed distribution was never applied by the engine.
-Value cellWithError(const Dictionary& params, const char* valueKey, const char* sizeKey, const char* typeKey) {
+Value cellWithError(const Dictionary& params, const char* valueKey, const char* sizeKey,
+                    const char* typeKey) {
     const double errorSize = readReal(params, sizeKey);
     const int distribution = readInt(params, typeKey);
     if (errorSize != 0.0 && distribution != kDistributionFixed)
@@ -104,13 +106,15 @@ std::string commentForTrial(const Column& times, const Column& sizes, const PopG
         // The start of the final run below the threshold.
         for (std::size_t i = sizes.size() - 1; i-- > 0;) {
             if (sizes[i] >= epsilon)
-                return i + 1 < times.size() ? format("Extinction after %lf time intervals", times[i + 1]) : "";
+                return i + 1 < times.size() ? format("Extinction after %lf time intervals", times[i + 1])
+                                            : "";
         }
         return {};
     }
     std::string comment = format("Final population size = %g", last);
     if (params.modelType == kModelExponential &&
-        (params.rateOfIncreaseErrorSize == 0.0 || params.rateOfIncreaseErrorDistributionType == kDistributionFixed))
+        (params.rateOfIncreaseErrorSize == 0.0 ||
+         params.rateOfIncreaseErrorDistributionType == kDistributionFixed))
         comment += format(", doubling time = %lf", kLn2 / params.rateOfIncrease);
     return comment;
 }
@@ -284,8 +288,8 @@ std::string multipleTrialsText(std::span<const DictionaryPtr> trials, const LogS
                                                   pk::carryingCapacityErrorDistributionType);
         const double finalTime = finalTimeInTrialIndex(trials, index, log);
         const double finalSize = finalPopulationInTrialIndex(trials, index, log);
-        text += format("%lf\t%s\t%s\t%lf\t%lf\t%lf\n", readReal(params, pk::initialPopulation), r.c_str(), K.c_str(),
-                       readReal(params, pk::growthTimeLag), finalTime, finalSize);
+        text += format("%lf\t%s\t%s\t%lf\t%lf\t%lf\n", readReal(params, pk::initialPopulation), r.c_str(),
+                       K.c_str(), readReal(params, pk::growthTimeLag), finalTime, finalSize);
     }
     return text;
 }

@@ -73,15 +73,15 @@ template <class Record> struct FieldSpec {
                                       const char* outlet = nullptr) {
         return {name, at, FieldKind::Real, m, nullptr, nullptr, 0, 0, use, outlet};
     }
-    static constexpr FieldSpec wholeNumber(const char* name, std::size_t at, std::int32_t Record::*m, unsigned use,
-                                           const char* outlet = nullptr) {
+    static constexpr FieldSpec wholeNumber(const char* name, std::size_t at, std::int32_t Record::*m,
+                                           unsigned use, const char* outlet = nullptr) {
         return {name, at, FieldKind::Integer, nullptr, m, nullptr, 0, 0, use, outlet};
     }
     static constexpr FieldSpec flag(const char* name, std::size_t at, std::int32_t Record::*m, unsigned use) {
         return {name, at, FieldKind::Flag, nullptr, m, nullptr, 0, 1, use, nullptr};
     }
-    static constexpr FieldSpec code(const char* name, std::size_t at, std::int32_t Record::*m, std::int32_t low,
-                                    std::int32_t high, unsigned use) {
+    static constexpr FieldSpec code(const char* name, std::size_t at, std::int32_t Record::*m,
+                                    std::int32_t low, std::int32_t high, unsigned use) {
         return {name, at, FieldKind::Code, nullptr, m, nullptr, low, high, use, nullptr};
     }
     static constexpr FieldSpec pad(std::size_t at, Padding4 Record::*m) {
@@ -205,7 +205,8 @@ template <class Record, std::size_t N> struct RecordLayout {
 
     // One rule for every record: a double needs a finite number, an integer a whole number, a flag 0 or 1,
     // a code a whole number in its range. False (with `error` saying why) leaves the record alone.
-    bool setField(Record& r, std::string_view name, std::string_view text, std::string* error = nullptr) const {
+    bool setField(Record& r, std::string_view name, std::string_view text,
+                  std::string* error = nullptr) const {
         const Field* f = find(name);
         std::string why;
         if (!f || !f->settable())
@@ -248,9 +249,7 @@ template <class Record> struct LaidOutRecord {
     static std::optional<Record> fromBytes(std::string_view bytes, std::string* error = nullptr) {
         return Record::layout.fromBytes(bytes, error);
     }
-    auto toBytes() const {
-        return Record::layout.template toBytes<Record::kByteSize>(self());
-    }
+    auto toBytes() const { return Record::layout.template toBytes<Record::kByteSize>(self()); }
     // The names a scripted run may set; setField checks the text by the field's kind.
     static const std::vector<std::string>& fieldNames() {
         static const std::vector<std::string> names = Record::layout.settableNames();

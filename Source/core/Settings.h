@@ -7,7 +7,8 @@ struct Settings {
     static constexpr const char* kPopGeneticsFixationLossThreshold = "popGeneticsFixationLossThreshold";
     static constexpr const char* kPopGeneticsStopOnFixationOrLoss = "popGeneticsStopOnFixationOrLoss";
     static constexpr const char* kVerifyClosingAccumulator = "verifyClosingAccumulator";
-    static constexpr const char* kPopGrowthCapacityOrExtinctionThreshold = "popGrowthCapacityOrExtinctionThreshold";
+    static constexpr const char* kPopGrowthCapacityOrExtinctionThreshold =
+        "popGrowthCapacityOrExtinctionThreshold";
     static constexpr const char* kCompetitionStabilityThreshold = "competitionStabilityThreshold";
 
     double popGeneticsFixationLossThreshold = 0.0001;

@@ -52,7 +52,19 @@ using PicturePtr = std::shared_ptr<const Picture>;
 
 class Value {
 public:
-    enum class Kind { None, String, Integer, Real, Color, List, Dictionary, Matrix, Column, Picture, CurveId };
+    enum class Kind {
+        None,
+        String,
+        Integer,
+        Real,
+        Color,
+        List,
+        Dictionary,
+        Matrix,
+        Column,
+        Picture,
+        CurveId
+    };
 
     Value() = default;
     Value(std::string s) : _v(std::move(s)) {}
@@ -71,7 +83,9 @@ public:
     Kind kind() const { return static_cast<Kind>(_v.index()); }
     bool isNone() const { return kind() == Kind::None; }
     bool isString() const { return kind() == Kind::String; }
-    bool isNumber() const { return kind() == Kind::Integer || kind() == Kind::Real || kind() == Kind::CurveId; }
+    bool isNumber() const {
+        return kind() == Kind::Integer || kind() == Kind::Real || kind() == Kind::CurveId;
+    }
 
     // Typed access: nullptr when the value is of another kind.
     const std::string* string() const { return std::get_if<std::string>(&_v); }
@@ -141,15 +155,27 @@ int truncatedInt(double d);
 // Reading helpers for records: an absent key reads as `absent`.
 double readReal(const Dictionary& d, std::string_view key, double absent = 0.0);
 int readInt(const Dictionary& d, std::string_view key, int absent = 0);
-inline bool has(const Dictionary& d, std::string_view key) { return d.has(key); }
+inline bool has(const Dictionary& d, std::string_view key) {
+    return d.has(key);
+}
 // The string under key, or nullptr when absent or not a string.
 const std::string* readString(const Dictionary& d, std::string_view key);
 
 // Factories for fresh containers.
-inline ListPtr makeList() { return std::make_shared<List>(); }
-inline DictionaryPtr makeDictionary() { return std::make_shared<Dictionary>(); }
-inline MatrixPtr makeMatrix() { return std::make_shared<Matrix>(); }
-inline ColumnPtr makeColumn() { return std::make_shared<Column>(); }
-inline ColumnPtr makeColumn(Column values) { return std::make_shared<Column>(std::move(values)); }
+inline ListPtr makeList() {
+    return std::make_shared<List>();
+}
+inline DictionaryPtr makeDictionary() {
+    return std::make_shared<Dictionary>();
+}
+inline MatrixPtr makeMatrix() {
+    return std::make_shared<Matrix>();
+}
+inline ColumnPtr makeColumn() {
+    return std::make_shared<Column>();
+}
+inline ColumnPtr makeColumn(Column values) {
+    return std::make_shared<Column>(std::move(values));
+}
 
 } // namespace orvane

@@ -5,15 +5,13 @@
 #include <QWidget>
 
 namespace {
-Alerts::Sink& sink()
-{
+Alerts::Sink& sink() {
     static Alerts::Sink s;
     return s;
 }
 } // namespace
 
-void Alerts::show(QWidget* window, const QString& message, const QString& informative)
-{
+void Alerts::show(QWidget* window, const QString& message, const QString& informative) {
     qWarning("%s %s", qPrintable(message), qPrintable(informative));
     if (sink()) {
         sink()(message, informative);
@@ -27,33 +25,29 @@ void Alerts::show(QWidget* window, const QString& message, const QString& inform
     box->open();
 }
 
-void Alerts::setSink(Sink s)
-{
+void Alerts::setSink(Sink s) {
     sink() = std::move(s);
 }
 
-bool Alerts::hasSink()
-{
+bool Alerts::hasSink() {
     return static_cast<bool>(sink());
 }
 
 namespace {
-std::function<int(const QString&)>& answerer()
-{
+std::function<int(const QString&)>& answerer() {
     static std::function<int(const QString&)> a;
     return a;
 }
 } // namespace
 
-void Questions::setAnswerer(std::function<int(const QString&)> a)
-{
+void Questions::setAnswerer(std::function<int(const QString&)> a) {
     answerer() = std::move(a);
 }
 
-Questions::SaveAnswer Questions::saveChanges(QWidget* window, const QString& documentName)
-{
+Questions::SaveAnswer Questions::saveChanges(QWidget* window, const QString& documentName) {
     const QString message =
-        QStringLiteral("Do you want to save the changes made to the document \u201C%1\u201D?").arg(documentName);
+        QStringLiteral("Do you want to save the changes made to the document \u201C%1\u201D?")
+            .arg(documentName);
     if (answerer())
         return static_cast<SaveAnswer>(answerer()(message));
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Orvane"), message, QMessageBox::NoButton,
@@ -75,8 +69,7 @@ Questions::SaveAnswer Questions::saveChanges(QWidget* window, const QString& doc
 }
 
 bool Questions::confirm(QWidget* window, const QString& message, const QString& informative,
-                        const QString& confirmButton)
-{
+                        const QString& confirmButton) {
     if (answerer())
         return answerer()(message) != 0;
     QMessageBox box(QMessageBox::Question, QStringLiteral("Orvane"), message, QMessageBox::NoButton,

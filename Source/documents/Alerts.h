@@ -29,7 +29,8 @@ enum SaveAnswer { Save, DontSave, Cancel };
 // "Do you want to save the changes made to the document “name”?" with Save, Don't Save and Cancel.
 SaveAnswer saveChanges(QWidget* window, const QString& documentName);
 // A question with a confirming button and Cancel; true when confirmed.
-bool confirm(QWidget* window, const QString& message, const QString& informative, const QString& confirmButton);
+bool confirm(QWidget* window, const QString& message, const QString& informative,
+             const QString& confirmButton);
 
 // Answers every question without a screen (tests): the answerer gets the message and returns a
 // SaveAnswer, or for confirm() non-zero to confirm. An empty answerer restores the dialogs.

@@ -16,39 +16,36 @@ namespace {
 // No document record comes near this; a bigger file is not worth reading into memory.
 constexpr qint64 kLargestDocumentFile = 64 * 1024 * 1024;
 
-QString quoted(const QString& s)
-{
+QString quoted(const QString& s) {
     return QStringLiteral("\u201C%1\u201D").arg(s);
 }
 } // namespace
 
-Document::Document(QObject* parent) : QObject(parent) {}
+Document::Document(QObject* parent) : QObject(parent) {
+}
 
 Document::~Document() = default;
 
-void Document::setFileName(const QString& path)
-{
+void Document::setFileName(const QString& path) {
     _fileName = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
     updateWindowTitles();
     emit displayNameChanged();
 }
 
-void Document::setUntitledNumber(int n)
-{
+void Document::setUntitledNumber(int n) {
     _untitledNumber = n;
     updateWindowTitles();
     emit displayNameChanged();
 }
 
-QString Document::displayName() const
-{
+QString Document::displayName() const {
     if (!_fileName.isEmpty())
         return QFileInfo(_fileName).completeBaseName();
-    return _untitledNumber <= 1 ? QStringLiteral("Untitled") : QStringLiteral("Untitled %1").arg(_untitledNumber);
+    return _untitledNumber <= 1 ? QStringLiteral("Untitled")
+                                : QStringLiteral("Untitled %1").arg(_untitledNumber);
 }
 
-void Document::setModified(bool modified)
-{
+void Document::setModified(bool modified) {
     if (_modified == modified)
         return;
     _modified = modified;
@@ -56,8 +53,7 @@ void Document::setModified(bool modified)
     emit modifiedChanged(modified);
 }
 
-bool Document::readFromFile(const QString& path, QString* message, QString* informative)
-{
+bool Document::readFromFile(const QString& path, QString* message, QString* informative) {
     const QString name = QFileInfo(path).fileName();
     *message = QStringLiteral("The document %1 could not be opened.").arg(quoted(name));
     QFile file(path);
@@ -82,22 +78,23 @@ bool Document::readFromFile(const QString& path, QString* message, QString* info
         return false;
     }
     if (data.size() < minimumFileSize()) {
-        *informative = QStringLiteral("The file is too short: it holds %1 bytes, and a %2 document holds at least %3.")
-                           .arg(data.size())
-                           .arg(_kind.title)
-                           .arg(minimumFileSize());
+        *informative =
+            QStringLiteral("The file is too short: it holds %1 bytes, and a %2 document holds at least %3.")
+                .arg(data.size())
+                .arg(_kind.title)
+                .arg(minimumFileSize());
         return false;
     }
     QString why;
     if (!readFromData(data, _kind.typeName, &why)) {
-        *informative = why.isEmpty() ? QStringLiteral("The file is not a %1 document.").arg(_kind.title) : why;
+        *informative =
+            why.isEmpty() ? QStringLiteral("The file is not a %1 document.").arg(_kind.title) : why;
         return false;
     }
     return true;
 }
 
-bool Document::writeToFile(const QString& path, QString* message, QString* informative)
-{
+bool Document::writeToFile(const QString& path, QString* message, QString* informative) {
     *message = QStringLiteral("The document %1 could not be saved.").arg(quoted(displayName()));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -113,8 +110,7 @@ bool Document::writeToFile(const QString& path, QString* message, QString* infor
     return true;
 }
 
-bool Document::save()
-{
+bool Document::save() {
     if (isUntitled())
         return saveAs();
     QString message, informative;
@@ -127,8 +123,7 @@ bool Document::save()
     return true;
 }
 
-QString Document::proposedSavePath() const
-{
+QString Document::proposedSavePath() const {
     QString dir = isUntitled() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
                                : QFileInfo(_fileName).absolutePath();
     if (dir.isEmpty())
@@ -136,10 +131,9 @@ QString Document::proposedSavePath() const
     return QDir(dir).filePath(displayName() + u'.' + _kind.extension);
 }
 
-bool Document::saveAs()
-{
-    QString path = QFileDialog::getSaveFileName(documentWindow(), QStringLiteral("Save As"), proposedSavePath(),
-                                                _kind.fileFilter());
+bool Document::saveAs() {
+    QString path = QFileDialog::getSaveFileName(documentWindow(), QStringLiteral("Save As"),
+                                                proposedSavePath(), _kind.fileFilter());
     if (path.isEmpty())
         return false;
     if (QFileInfo(path).suffix().compare(_kind.extension, Qt::CaseInsensitive) != 0)
@@ -147,13 +141,13 @@ bool Document::saveAs()
     return saveToFile(path);
 }
 
-bool Document::saveToFile(const QString& path)
-{
+bool Document::saveToFile(const QString& path) {
     Document* holder = DocumentController::shared()->documentForFile(path);
     if (holder && holder != this) {
-        Alerts::show(documentWindow(),
-                     QStringLiteral("The document could not be saved as %1.").arg(quoted(QFileInfo(path).fileName())),
-                     QStringLiteral("That file is open in another window. Close it first, or choose another name."));
+        Alerts::show(
+            documentWindow(),
+            QStringLiteral("The document could not be saved as %1.").arg(quoted(QFileInfo(path).fileName())),
+            QStringLiteral("That file is open in another window. Close it first, or choose another name."));
         return false;
     }
     QString message, informative;
@@ -167,15 +161,14 @@ bool Document::saveToFile(const QString& path)
     return true;
 }
 
-void Document::revertToSaved()
-{
+void Document::revertToSaved() {
     if (isUntitled() || !_modified)
         return;
     if (Questions::confirm(documentWindow(),
                            QStringLiteral("Do you want to revert to the most recently saved version of %1?")
                                .arg(quoted(displayName())),
-                           QStringLiteral("Your current changes will be lost."), QStringLiteral("Revert"))
-        == false)
+                           QStringLiteral("Your current changes will be lost."),
+                           QStringLiteral("Revert")) == false)
         return;
     QString message, informative;
     if (!readFromFile(_fileName, &message, &informative)) {
@@ -186,8 +179,7 @@ void Document::revertToSaved()
     documentDidRevert();
 }
 
-bool Document::canClose()
-{
+bool Document::canClose() {
     if (!_modified)
         return true;
     switch (Questions::saveChanges(documentWindow(), displayName())) {
@@ -201,8 +193,7 @@ bool Document::canClose()
     return false;
 }
 
-void Document::close()
-{
+void Document::close() {
     if (_closed)
         return;
     _closed = true;

@@ -4,8 +4,7 @@
 #include "PopGenDocument.h"
 #include "PopGrowthDocument.h"
 
-void registerDocumentClasses()
-{
+void registerDocumentClasses() {
     // One line per experiment class, for example:
     //   DocumentKinds::registerClass<PopGenDocument>(QStringLiteral("Orvane Genetics"));
     DocumentKinds::registerClass<PopGrowthDocument>(QStringLiteral("Growth"));

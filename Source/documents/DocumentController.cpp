@@ -12,27 +12,23 @@
 namespace {
 const QString kRecentKey = QStringLiteral("recentDocuments");
 
-QString canonical(const QString& path)
-{
+QString canonical(const QString& path) {
     const QFileInfo info(path);
     const QString c = info.canonicalFilePath();
     return c.isEmpty() ? info.absoluteFilePath() : c;
 }
 
-QString quoted(const QString& s)
-{
+QString quoted(const QString& s) {
     return QStringLiteral("\u201C%1\u201D").arg(s);
 }
 } // namespace
 
-DocumentController* DocumentController::shared()
-{
+DocumentController* DocumentController::shared() {
     static DocumentController* controller = new DocumentController;
     return controller;
 }
 
-Document* DocumentController::documentForFile(const QString& path) const
-{
+Document* DocumentController::documentForFile(const QString& path) const {
     const QString wanted = canonical(path);
     for (Document* d : _documents)
         if (!d->isUntitled() && canonical(d->fileName()) == wanted)
@@ -40,8 +36,7 @@ Document* DocumentController::documentForFile(const QString& path) const
     return nullptr;
 }
 
-int DocumentController::nextUntitledNumber() const
-{
+int DocumentController::nextUntitledNumber() const {
     // One above the highest untitled number in use, so names never repeat while their documents are open.
     int highest = 0;
     for (Document* d : _documents)
@@ -50,8 +45,7 @@ int DocumentController::nextUntitledNumber() const
     return highest + 1;
 }
 
-OrvaneDocument* DocumentController::makeUntitledDocumentOfType(const QString& typeName, QString* error)
-{
+OrvaneDocument* DocumentController::makeUntitledDocumentOfType(const QString& typeName, QString* error) {
     const DocumentKind* kind = DocumentKinds::byTypeName(typeName);
     if (!kind) {
         if (error)
@@ -60,7 +54,8 @@ OrvaneDocument* DocumentController::makeUntitledDocumentOfType(const QString& ty
     }
     if (!kind->isAvailable()) {
         if (error)
-            *error = QStringLiteral("%1 experiments are not available in this version of Orvane.").arg(kind->title);
+            *error = QStringLiteral("%1 experiments are not available in this version of Orvane.")
+                         .arg(kind->title);
         return nullptr;
     }
     OrvaneDocument* document = kind->create();
@@ -70,8 +65,7 @@ OrvaneDocument* DocumentController::makeUntitledDocumentOfType(const QString& ty
 }
 
 OrvaneDocument* DocumentController::makeDocumentWithContentsOfFile(const QString& path, QString* message,
-                                                                   QString* informative)
-{
+                                                                   QString* informative) {
     const QFileInfo info(path);
     *message = QStringLiteral("The document %1 could not be opened.").arg(quoted(info.fileName()));
     if (!info.exists()) {
@@ -83,11 +77,12 @@ OrvaneDocument* DocumentController::makeDocumentWithContentsOfFile(const QString
         QStringList extensions;
         for (const DocumentKind& k : DocumentKinds::all())
             extensions << u'.' + k.extension;
-        *informative = (info.suffix().isEmpty() ? QStringLiteral("The file has no extension, so Orvane cannot tell "
-                                                                 "which kind of experiment it holds.")
-                                                : QStringLiteral("Files ending in .%1 are not Orvane documents.")
-                                                      .arg(info.suffix()))
-                       + QStringLiteral(" Orvane documents end in %1.").arg(extensions.join(", "));
+        *informative =
+            (info.suffix().isEmpty()
+                 ? QStringLiteral("The file has no extension, so Orvane cannot tell "
+                                  "which kind of experiment it holds.")
+                 : QStringLiteral("Files ending in .%1 are not Orvane documents.").arg(info.suffix())) +
+            QStringLiteral(" Orvane documents end in %1.").arg(extensions.join(", "));
         return nullptr;
     }
     if (!kind->isAvailable()) {
@@ -105,8 +100,7 @@ OrvaneDocument* DocumentController::makeDocumentWithContentsOfFile(const QString
     return document;
 }
 
-void DocumentController::addDocument(Document* document)
-{
+void DocumentController::addDocument(Document* document) {
     if (!document || _documents.contains(document))
         return;
     _documents.append(document);
@@ -114,8 +108,7 @@ void DocumentController::addDocument(Document* document)
     emit documentsChanged();
 }
 
-void DocumentController::documentClosed(Document* document)
-{
+void DocumentController::documentClosed(Document* document) {
     if (!_documents.removeOne(document))
         return;
     emit documentsChanged();
@@ -123,8 +116,7 @@ void DocumentController::documentClosed(Document* document)
         emit lastDocumentClosed();
 }
 
-OrvaneDocument* DocumentController::newDocument(const QString& typeName)
-{
+OrvaneDocument* DocumentController::newDocument(const QString& typeName) {
     OrvaneDocument* document = makeUntitledDocumentOfType(typeName, nullptr);
     if (!document)
         return nullptr;
@@ -134,8 +126,7 @@ OrvaneDocument* DocumentController::newDocument(const QString& typeName)
     return document;
 }
 
-Document* DocumentController::openDocument(const QString& path)
-{
+Document* DocumentController::openDocument(const QString& path) {
     if (Document* open = documentForFile(path)) {
         open->showWindows();
         return open;
@@ -153,27 +144,24 @@ Document* DocumentController::openDocument(const QString& path)
     return document;
 }
 
-void DocumentController::openDocumentsWithDialog(QWidget* parent)
-{
+void DocumentController::openDocumentsWithDialog(QWidget* parent) {
     QString dir;
     const QStringList recent = recentDocuments();
     if (!recent.isEmpty())
         dir = QFileInfo(recent.first()).absolutePath();
     else
         dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QStringList paths = QFileDialog::getOpenFileNames(parent, QStringLiteral("Open"), dir,
-                                                            DocumentKinds::openFileFilters().join(QStringLiteral(";;")));
+    const QStringList paths = QFileDialog::getOpenFileNames(
+        parent, QStringLiteral("Open"), dir, DocumentKinds::openFileFilters().join(QStringLiteral(";;")));
     for (const QString& path : paths)
         openDocument(path);
 }
 
-QStringList DocumentController::recentDocuments() const
-{
+QStringList DocumentController::recentDocuments() const {
     return QSettings().value(kRecentKey).toStringList();
 }
 
-void DocumentController::noteNewRecentDocument(const QString& path)
-{
+void DocumentController::noteNewRecentDocument(const QString& path) {
     const QString absolute = QFileInfo(path).absoluteFilePath();
     QStringList list = recentDocuments();
     list.removeAll(absolute);
@@ -184,14 +172,12 @@ void DocumentController::noteNewRecentDocument(const QString& path)
     emit recentDocumentsChanged();
 }
 
-void DocumentController::clearRecentDocuments()
-{
+void DocumentController::clearRecentDocuments() {
     QSettings().remove(kRecentKey);
     emit recentDocumentsChanged();
 }
 
-bool DocumentController::reviewUnsavedDocuments()
-{
+bool DocumentController::reviewUnsavedDocuments() {
     const QList<Document*> documents = _documents;
     for (Document* d : documents) {
         if (!d->isModified())
@@ -203,8 +189,7 @@ bool DocumentController::reviewUnsavedDocuments()
     return true;
 }
 
-void DocumentController::closeAllDocuments()
-{
+void DocumentController::closeAllDocuments() {
     const QList<Document*> documents = _documents;
     for (Document* d : documents)
         d->close();

@@ -24,7 +24,8 @@ public:
     // is unknown or its class is not available.
     OrvaneDocument* makeUntitledDocumentOfType(const QString& typeName, QString* error);
     // A document read from the file, not yet added or shown; none with an alert's two texts on failure.
-    OrvaneDocument* makeDocumentWithContentsOfFile(const QString& path, QString* message, QString* informative);
+    OrvaneDocument* makeDocumentWithContentsOfFile(const QString& path, QString* message,
+                                                   QString* informative);
 
     void addDocument(Document* document);
 

@@ -4,8 +4,7 @@
 
 namespace {
 
-QList<DocumentKind> makeBuiltInKinds()
-{
+QList<DocumentKind> makeBuiltInKinds() {
     auto kind = [](QString typeName, QString className, QString extension, QString batchName, QString title,
                    QString description, QString icon, int page) {
         DocumentKind k;
@@ -22,9 +21,11 @@ QList<DocumentKind> makeBuiltInKinds()
     };
     return {
         kind("Growth", "PopGrowthDocument", "growth", "growth", "Population Growth",
-             "Exponential and logistic growth, with time lags and a changing environment.", "kind-growth.svg", 1),
+             "Exponential and logistic growth, with time lags and a changing environment.", "kind-growth.svg",
+             1),
         kind("PredatorPrey", "PredatorPreyDocument", "predprey", "predatorprey", "Predator and Prey",
-             "A predator and its prey: Lotka\u2013Volterra, Leslie and two Holling models.", "kind-predprey.svg", 2),
+             "A predator and its prey: Lotka\u2013Volterra, Leslie and two Holling models.",
+             "kind-predprey.svg", 2),
         kind("Orvane Genetics", "PopGenDocument", "popgen", "genetics", "Population Genetics",
              "One gene with two alleles under selection and random drift.", "kind-genetics.svg", 3),
         kind("LifeTable", "LifeTableDocument", "lifetable", "lifetable", "Life Table",
@@ -34,34 +35,29 @@ QList<DocumentKind> makeBuiltInKinds()
     };
 }
 
-QList<DocumentKind>& registry()
-{
+QList<DocumentKind>& registry() {
     static QList<DocumentKind> kinds = makeBuiltInKinds();
     return kinds;
 }
 
 } // namespace
 
-QString DocumentKind::fileFilter() const
-{
+QString DocumentKind::fileFilter() const {
     return QStringLiteral("%1 (*.%2)").arg(title, extension);
 }
 
-const QList<DocumentKind>& DocumentKinds::all()
-{
+const QList<DocumentKind>& DocumentKinds::all() {
     return registry();
 }
 
-const DocumentKind* DocumentKinds::byTypeName(const QString& typeName)
-{
+const DocumentKind* DocumentKinds::byTypeName(const QString& typeName) {
     for (const DocumentKind& k : registry())
         if (k.typeName == typeName)
             return &k;
     return nullptr;
 }
 
-const DocumentKind* DocumentKinds::byExtension(const QString& extension)
-{
+const DocumentKind* DocumentKinds::byExtension(const QString& extension) {
     QString e = extension.startsWith(u'.') ? extension.mid(1) : extension;
     for (const DocumentKind& k : registry())
         if (k.extension.compare(e, Qt::CaseInsensitive) == 0)
@@ -69,22 +65,19 @@ const DocumentKind* DocumentKinds::byExtension(const QString& extension)
     return nullptr;
 }
 
-const DocumentKind* DocumentKinds::byBatchName(const QString& batchName)
-{
+const DocumentKind* DocumentKinds::byBatchName(const QString& batchName) {
     for (const DocumentKind& k : registry())
         if (k.batchName == batchName)
             return &k;
     return nullptr;
 }
 
-const DocumentKind* DocumentKinds::forFile(const QString& path)
-{
+const DocumentKind* DocumentKinds::forFile(const QString& path) {
     const QString suffix = QFileInfo(path).suffix();
     return suffix.isEmpty() ? nullptr : byExtension(suffix);
 }
 
-bool DocumentKinds::setFactory(const QString& typeName, DocumentKind::Factory factory)
-{
+bool DocumentKinds::setFactory(const QString& typeName, DocumentKind::Factory factory) {
     for (DocumentKind& k : registry()) {
         if (k.typeName == typeName) {
             k.create = std::move(factory);
@@ -94,8 +87,7 @@ bool DocumentKinds::setFactory(const QString& typeName, DocumentKind::Factory fa
     return false;
 }
 
-void DocumentKinds::add(const DocumentKind& kind)
-{
+void DocumentKinds::add(const DocumentKind& kind) {
     for (DocumentKind& k : registry()) {
         if (k.typeName == kind.typeName) {
             k = kind;
@@ -105,8 +97,7 @@ void DocumentKinds::add(const DocumentKind& kind)
     registry().append(kind);
 }
 
-QStringList DocumentKinds::openFileFilters()
-{
+QStringList DocumentKinds::openFileFilters() {
     QStringList patterns;
     QStringList filters;
     for (const DocumentKind& k : registry()) {

@@ -42,9 +42,7 @@ public:
 
     // Binds a class to one of the known type names; false for an unknown name.
     static bool setFactory(const QString& typeName, DocumentKind::Factory factory);
-    template <class D>
-    static bool registerClass(const QString& typeName)
-    {
+    template <class D> static bool registerClass(const QString& typeName) {
         return setFactory(typeName, [] { return static_cast<OrvaneDocument*>(new D); });
     }
     // Adds a kind of its own (a test document, for instance); replaces one of the same type name.

@@ -12,8 +12,7 @@
 #include <cmath>
 
 FineTunePanel::FineTunePanel(QWidget* parent)
-    : QDialog(parent), _ui(new Ui::FineTunePanel), _integratorSelectionMatrix(new QButtonGroup(this))
-{
+    : QDialog(parent), _ui(new Ui::FineTunePanel), _integratorSelectionMatrix(new QButtonGroup(this)) {
     _ui->setupUi(this);
     setWindowModality(Qt::WindowModal);
     _integratorSelectionMatrix->addButton(_ui->eulerButton, 0);
@@ -30,40 +29,33 @@ FineTunePanel::FineTunePanel(QWidget* parent)
     setFixedSize(sizeHint());
 }
 
-FineTunePanel::~FineTunePanel()
-{
+FineTunePanel::~FineTunePanel() {
     delete _ui;
 }
 
-QRadioButton* FineTunePanel::eulerButton() const
-{
+QRadioButton* FineTunePanel::eulerButton() const {
     return _ui->eulerButton;
 }
 
-QRadioButton* FineTunePanel::rungeKuttaButton() const
-{
+QRadioButton* FineTunePanel::rungeKuttaButton() const {
     return _ui->rungeKuttaButton;
 }
 
-QLineEdit* FineTunePanel::pointStepTextField() const
-{
+QLineEdit* FineTunePanel::pointStepTextField() const {
     return _ui->pointStepTextField;
 }
 
-void FineTunePanel::setIntegratorType(int type)
-{
+void FineTunePanel::setIntegratorType(int type) {
     _integratorType = type;
     showIntegratorType(type);
 }
 
-void FineTunePanel::setPointStep(double step)
-{
+void FineTunePanel::setPointStep(double step) {
     _pointStep = step;
     showPointStep(step);
 }
 
-void FineTunePanel::showIntegratorType(int type)
-{
+void FineTunePanel::showIntegratorType(int type) {
     // An exclusive group cannot show "neither", which an unknown code must.
     _integratorSelectionMatrix->setExclusive(false);
     _ui->eulerButton->setChecked(type == 0);
@@ -71,16 +63,15 @@ void FineTunePanel::showIntegratorType(int type)
     _integratorSelectionMatrix->setExclusive(true);
 }
 
-void FineTunePanel::showPointStep(double step)
-{
+void FineTunePanel::showPointStep(double step) {
     // Plain decimals read best for the usual steps; exponents only for extreme ones.
     const double magnitude = std::fabs(step);
     const bool plain = magnitude == 0 || (magnitude >= 1e-9 && magnitude < 1e15);
-    _ui->pointStepTextField->setText(QString::number(step, plain ? 'f' : 'g', QLocale::FloatingPointShortest));
+    _ui->pointStepTextField->setText(
+        QString::number(step, plain ? 'f' : 'g', QLocale::FloatingPointShortest));
 }
 
-void FineTunePanel::showFineTunePanel()
-{
+void FineTunePanel::showFineTunePanel() {
     showIntegratorType(_integratorType);
     showPointStep(_pointStep);
     _ui->pointStepTextField->selectAll();
@@ -88,8 +79,7 @@ void FineTunePanel::showFineTunePanel()
     open();
 }
 
-void FineTunePanel::fineTunePanelOk()
-{
+void FineTunePanel::fineTunePanelOk() {
     const double step = orvane::leadingReal(_ui->pointStepTextField->text().toStdString());
     if (!(step > 0)) {
         Alerts::show(this, QStringLiteral("Point Step must be positive"),
@@ -107,14 +97,12 @@ void FineTunePanel::fineTunePanelOk()
         emit settingsChanged();
 }
 
-void FineTunePanel::fineTunePanelCancel()
-{
+void FineTunePanel::fineTunePanelCancel() {
     showIntegratorType(_integratorType);
     showPointStep(_pointStep);
     QDialog::reject();
 }
 
-void FineTunePanel::reject()
-{
+void FineTunePanel::reject() {
     fineTunePanelCancel();
 }

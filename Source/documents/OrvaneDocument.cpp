@@ -32,8 +32,7 @@ public:
     explicit ParametersWindow(OrvaneDocument* document) : _document(document) {}
 
 protected:
-    void closeEvent(QCloseEvent* event) override
-    {
+    void closeEvent(QCloseEvent* event) override {
         if (!_document || _document->isClosed()) {
             event->accept();
             return;
@@ -54,28 +53,24 @@ private:
 
 OrvaneDocument::OrvaneDocument() = default;
 
-OrvaneDocument::~OrvaneDocument()
-{
+OrvaneDocument::~OrvaneDocument() {
     _trialsWindow.reset();
     dropEvaluator();
     delete _parametersWindow;
     delete _plotWindowController;
 }
 
-bool OrvaneDocument::setBatchParameter(const QString& name, const QString&, QString* error)
-{
+bool OrvaneDocument::setBatchParameter(const QString& name, const QString&, QString* error) {
     if (error)
         *error = QStringLiteral("%1 documents have no parameter \"%2\"").arg(kind().title, name);
     return false;
 }
 
-orvane::Settings OrvaneDocument::settings() const
-{
+orvane::Settings OrvaneDocument::settings() const {
     return UserSettings::current();
 }
 
-QStringList OrvaneDocument::evaluatorSearchPaths() const
-{
+QStringList OrvaneDocument::evaluatorSearchPaths() const {
     const QDir here(QCoreApplication::applicationDirPath());
     return {here.filePath(QStringLiteral("Evaluator")),
             QDir::cleanPath(here.filePath(QStringLiteral("../libexec/orvane/Evaluator")))};
@@ -83,16 +78,14 @@ QStringList OrvaneDocument::evaluatorSearchPaths() const
 
 // --- The calculation ------------------------------------------------------------------------------------
 
-void OrvaneDocument::beginCalculation()
-{
+void OrvaneDocument::beginCalculation() {
     if (_calculationInProgress)
         stopCalculation();
     else
         startCalculation();
 }
 
-void OrvaneDocument::startCalculation()
-{
+void OrvaneDocument::startCalculation() {
     QString program;
     const QStringList candidates = evaluatorSearchPaths();
     for (const QString& path : candidates) {
@@ -103,10 +96,11 @@ void OrvaneDocument::startCalculation()
         }
     }
     if (program.isEmpty()) {
-        Alerts::show(documentWindow(), QStringLiteral("The simulation engine could not be found."),
-                     QStringLiteral("Orvane needs the program \u201CEvaluator\u201D to calculate, and looked for it "
-                                    "here:\n%1")
-                         .arg(candidates.join(u'\n')));
+        Alerts::show(
+            documentWindow(), QStringLiteral("The simulation engine could not be found."),
+            QStringLiteral("Orvane needs the program \u201CEvaluator\u201D to calculate, and looked for it "
+                           "here:\n%1")
+                .arg(candidates.join(u'\n')));
         emit calculationEnded(false);
         return;
     }
@@ -126,7 +120,8 @@ void OrvaneDocument::startCalculation()
     // Reads are handled from the main loop, after the notification that delivered them, so the end of the
     // child may be seen before the last of its output, as with a background read.
     connect(process, &QProcess::finished, this, &OrvaneDocument::evaluatorDidTerminate);
-    connect(process, &QProcess::readyReadStandardOutput, this, &OrvaneDocument::gotData, Qt::QueuedConnection);
+    connect(process, &QProcess::readyReadStandardOutput, this, &OrvaneDocument::gotData,
+            Qt::QueuedConnection);
     connect(process, &QProcess::finished, this, &OrvaneDocument::outputEnded, Qt::QueuedConnection);
     connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart && process == _evaluator)
@@ -137,8 +132,7 @@ void OrvaneDocument::startCalculation()
     process->start(QIODevice::ReadWrite);
 }
 
-void OrvaneDocument::stopCalculation()
-{
+void OrvaneDocument::stopCalculation() {
     if (!_evaluator)
         return;
     if (_evaluator->state() != QProcess::NotRunning)
@@ -146,15 +140,13 @@ void OrvaneDocument::stopCalculation()
     evaluatorDidTerminate();
 }
 
-void OrvaneDocument::evaluatorDidTerminate()
-{
+void OrvaneDocument::evaluatorDidTerminate() {
     if (_evaluator)
         disconnect(_evaluator, &QProcess::finished, this, &OrvaneDocument::evaluatorDidTerminate);
     setCalculationInProgress(false);
 }
 
-void OrvaneDocument::evaluatorFailedToStart()
-{
+void OrvaneDocument::evaluatorFailedToStart() {
     const QString program = _evaluator->program();
     const QString reason = _evaluator->errorString();
     dropEvaluator();
@@ -165,8 +157,7 @@ void OrvaneDocument::evaluatorFailedToStart()
     emit calculationEnded(false);
 }
 
-void OrvaneDocument::gotData()
-{
+void OrvaneDocument::gotData() {
     auto* process = qobject_cast<QProcess*>(sender());
     if (!process || process != _evaluator)
         return;
@@ -175,8 +166,7 @@ void OrvaneDocument::gotData()
         appendOutput(chunk);
 }
 
-void OrvaneDocument::outputEnded()
-{
+void OrvaneDocument::outputEnded() {
     auto* process = qobject_cast<QProcess*>(sender());
     if (!process || process != _evaluator)
         return;
@@ -194,8 +184,7 @@ void OrvaneDocument::outputEnded()
     emit calculationEnded(false);
 }
 
-void OrvaneDocument::appendOutput(const QByteArray& chunk)
-{
+void OrvaneDocument::appendOutput(const QByteArray& chunk) {
     const qsizetype oldLength = _output.size();
     _output.append(chunk);
     if (_startEnd < 0) {
@@ -214,8 +203,7 @@ void OrvaneDocument::appendOutput(const QByteArray& chunk)
         completeResult(_startEnd, done + kDoneWord.size());
 }
 
-void OrvaneDocument::completeResult(qsizetype startEnd, qsizetype doneEnd)
-{
+void OrvaneDocument::completeResult(qsizetype startEnd, qsizetype doneEnd) {
     dropEvaluator();
     _evaluatorOutput = QString::fromLatin1(_output.constData() + startEnd, doneEnd - startEnd);
     _output.clear();
@@ -226,8 +214,7 @@ void OrvaneDocument::completeResult(qsizetype startEnd, qsizetype doneEnd)
     emit calculationEnded(true);
 }
 
-void OrvaneDocument::dropEvaluator()
-{
+void OrvaneDocument::dropEvaluator() {
     QProcess* process = _evaluator;
     _evaluator = nullptr;
     if (!process)
@@ -244,14 +231,14 @@ void OrvaneDocument::dropEvaluator()
     process->terminate();
 }
 
-void OrvaneDocument::setCalculationInProgress(bool inProgress)
-{
+void OrvaneDocument::setCalculationInProgress(bool inProgress) {
     _calculationInProgress = inProgress;
     if (_calculateButton) {
         _calculateButton->setText(inProgress ? QStringLiteral("Stop") : QStringLiteral("Calculate"));
         _calculateButton->setShortcut(QKeySequence(inProgress ? Qt::Key_Escape : Qt::Key_Return));
-        _calculateButton->setToolTip(inProgress ? QStringLiteral("Stop the calculation (Esc)")
-                                                : QStringLiteral("Run the experiment with these parameters (Return)"));
+        _calculateButton->setToolTip(
+            inProgress ? QStringLiteral("Stop the calculation (Esc)")
+                       : QStringLiteral("Run the experiment with these parameters (Return)"));
     }
     if (_progressIndicator) {
         auto* bar = qobject_cast<QProgressBar*>(_progressIndicator);
@@ -267,8 +254,7 @@ void OrvaneDocument::setCalculationInProgress(bool inProgress)
     }
 }
 
-void OrvaneDocument::finishCalculation()
-{
+void OrvaneDocument::finishCalculation() {
     setPlotCodeStrings();
     _plotWindowController->setWindowTitle(titleForPlotWindow());
     _plotWindowController->setPlotCode({_evaluatorOutput, generatedPlotCode, fixedPlotCode});
@@ -282,8 +268,7 @@ void OrvaneDocument::finishCalculation()
     registerForNotifications();
 }
 
-void OrvaneDocument::presentPlots(const orvane::ListPtr& plots)
-{
+void OrvaneDocument::presentPlots(const orvane::ListPtr& plots) {
     _plotWindowController->setWindowTitle(titleForPlotWindow());
     _plotWindowController->setPlots(plots);
     _plotWindowController->selectPlot();
@@ -294,23 +279,19 @@ void OrvaneDocument::presentPlots(const orvane::ListPtr& plots)
     }
 }
 
-void OrvaneDocument::openHelp()
-{
+void OrvaneDocument::openHelp() {
     ShellHooks::openHelp(this);
 }
 
-int OrvaneDocument::intOf(const QLineEdit* field)
-{
+int OrvaneDocument::intOf(const QLineEdit* field) {
     return orvane::leadingInt(field->text().toStdString());
 }
 
-double OrvaneDocument::realOf(const QLineEdit* field)
-{
+double OrvaneDocument::realOf(const QLineEdit* field) {
     return orvane::leadingReal(field->text().toStdString());
 }
 
-QStringList OrvaneDocument::stringList(const std::vector<std::string>& words)
-{
+QStringList OrvaneDocument::stringList(const std::vector<std::string>& words) {
     QStringList list;
     list.reserve(static_cast<qsizetype>(words.size()));
     for (const std::string& word : words)
@@ -320,8 +301,7 @@ QStringList OrvaneDocument::stringList(const std::vector<std::string>& words)
 
 // --- Windows --------------------------------------------------------------------------------------------
 
-void OrvaneDocument::makeWindowControllers()
-{
+void OrvaneDocument::makeWindowControllers() {
     if (_parametersWindow)
         return;
     auto* window = new ParametersWindow(this);
@@ -351,13 +331,11 @@ void OrvaneDocument::makeWindowControllers()
     updateWindowTitles();
 }
 
-void OrvaneDocument::windowControllerDidLoadNib()
-{
+void OrvaneDocument::windowControllerDidLoadNib() {
     synchronizeUserInterfaceToParams();
 }
 
-void OrvaneDocument::watchForEdits(QWidget* root)
-{
+void OrvaneDocument::watchForEdits(QWidget* root) {
     // What the user changes in the parameters window modifies the document; the signals used here fire on
     // the user's edits only, not when the record is shown.
     auto edited = [this] { setModified(true); };
@@ -372,8 +350,7 @@ void OrvaneDocument::watchForEdits(QWidget* root)
         connect(s, &QAbstractSlider::actionTriggered, this, edited);
 }
 
-void OrvaneDocument::showWindows()
-{
+void OrvaneDocument::showWindows() {
     if (!ShellHooks::windowsShown())
         return;
     if (_hasPlotData && _plotWindowController)
@@ -385,19 +362,16 @@ void OrvaneDocument::showWindows()
     }
 }
 
-QWidget* OrvaneDocument::documentWindow() const
-{
+QWidget* OrvaneDocument::documentWindow() const {
     return _parametersWindow;
 }
 
-bool OrvaneDocument::ownsWindow(const QWidget* window) const
-{
+bool OrvaneDocument::ownsWindow(const QWidget* window) const {
     return window && (window == _parametersWindow || window == _plotWindowController ||
                       _ownedWindows.contains(const_cast<QWidget*>(window)));
 }
 
-void OrvaneDocument::updateWindowTitles()
-{
+void OrvaneDocument::updateWindowTitles() {
     if (_parametersWindow) {
         _parametersWindow->setWindowTitle(displayName() + QStringLiteral("[*]"));
         _parametersWindow->setWindowFilePath(fileName());
@@ -409,39 +383,32 @@ void OrvaneDocument::updateWindowTitles()
 
 // --- The multiple-trials window -------------------------------------------------------------------------
 
-std::vector<orvane::DictionaryPtr> OrvaneDocument::trialRecords() const
-{
+std::vector<orvane::DictionaryPtr> OrvaneDocument::trialRecords() const {
     return orvane::trialRecords(_trials);
 }
 
-void OrvaneDocument::setTrialsWindow(std::unique_ptr<TrialsWindow> window)
-{
+void OrvaneDocument::setTrialsWindow(std::unique_ptr<TrialsWindow> window) {
     _trialsWindow = std::move(window);
 }
 
-QMainWindow* OrvaneDocument::multipleTrialsWindow() const
-{
+QMainWindow* OrvaneDocument::multipleTrialsWindow() const {
     return _trialsWindow ? _trialsWindow->window() : nullptr;
 }
 
-QTableView* OrvaneDocument::multipleTrialsResultsTable() const
-{
+QTableView* OrvaneDocument::multipleTrialsResultsTable() const {
     return _trialsWindow ? _trialsWindow->table() : nullptr;
 }
 
-QString OrvaneDocument::titleForMultipleTrialsWindow() const
-{
+QString OrvaneDocument::titleForMultipleTrialsWindow() const {
     return QString::fromStdString(orvane::multipleTrialsWindowTitle(displayName().toStdString()));
 }
 
-void OrvaneDocument::showMultipleTrialsWindow()
-{
+void OrvaneDocument::showMultipleTrialsWindow() {
     if (_trialsWindow)
         _trialsWindow->show();
 }
 
-void OrvaneDocument::setFileName(const QString& path)
-{
+void OrvaneDocument::setFileName(const QString& path) {
     Document::setFileName(path);
     if (_plotWindowController) {
         _plotWindowController->setWindowTitle(titleForPlotWindow());
@@ -449,20 +416,17 @@ void OrvaneDocument::setFileName(const QString& path)
     }
 }
 
-void OrvaneDocument::documentDidRevert()
-{
+void OrvaneDocument::documentDidRevert() {
     if (_parametersWindow)
         synchronizeUserInterfaceToParams();
 }
 
-void OrvaneDocument::synchronizeParametersAndUserInterface()
-{
+void OrvaneDocument::synchronizeParametersAndUserInterface() {
     synchronizeParamsToUserInterface();
     synchronizeUserInterfaceToParams();
 }
 
-void OrvaneDocument::printDocument()
-{
+void OrvaneDocument::printDocument() {
     if (!_hasPlotData || !_plotWindowController) {
         Alerts::show(documentWindow(), QStringLiteral("There is nothing to print."),
                      QStringLiteral("You must create a plot for this document in order to print."));
@@ -471,8 +435,7 @@ void OrvaneDocument::printDocument()
     _plotWindowController->printPlot();
 }
 
-void OrvaneDocument::close()
-{
+void OrvaneDocument::close() {
     if (isClosed())
         return;
     if (_trialsWindow)

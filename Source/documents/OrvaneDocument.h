@@ -15,8 +15,8 @@
 #include <QAbstractButton>
 #include <QByteArray>
 #include <QMainWindow>
-#include <QProcess>
 #include <QPointer>
+#include <QProcess>
 #include <QStringList>
 
 #include <memory>
@@ -144,16 +144,13 @@ protected:
 
     // Moving a parameter record of orvane_core (toBytes/fromBytes, fieldNames/setField) to and from Qt.
     static QStringList stringList(const std::vector<std::string>& words);
-    template <class Record>
-    static QByteArray recordImage(const Record& record)
-    {
+    template <class Record> static QByteArray recordImage(const Record& record) {
         const auto bytes = record.toBytes();
         return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
     }
     // False (with `error` saying why) leaves the record alone.
     template <class Record>
-    static bool readRecordImage(const QByteArray& data, Record& record, QString* error)
-    {
+    static bool readRecordImage(const QByteArray& data, Record& record, QString* error) {
         std::string why;
         const auto read = Record::fromBytes(std::string_view(data.constData(), data.size()), &why);
         if (!read) {
@@ -165,8 +162,7 @@ protected:
         return true;
     }
     template <class Record>
-    static bool setRecordField(Record& record, const QString& name, const QString& value, QString* error)
-    {
+    static bool setRecordField(Record& record, const QString& name, const QString& value, QString* error) {
         std::string why;
         if (record.setField(name.toStdString(), value.toStdString(), &why))
             return true;
@@ -194,9 +190,9 @@ private:
     void watchForEdits(QWidget* root);
 
     QPointer<QProcess> _evaluator;
-    QByteArray _output;          // everything read so far
-    qsizetype _startEnd = -1;    // index just after "EXPERIMENT_STARTING\n", once seen
-    QString _evaluatorOutput;    // the framed result during the hand-over
+    QByteArray _output;       // everything read so far
+    qsizetype _startEnd = -1; // index just after "EXPERIMENT_STARTING\n", once seen
+    QString _evaluatorOutput; // the framed result during the hand-over
     orvane::List _trials;
     QPointer<QMainWindow> _parametersWindow;
     QPointer<PlotWindowController> _plotWindowController;

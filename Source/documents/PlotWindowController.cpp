@@ -6,37 +6,35 @@
 #include "PlotCodeParser.h"
 #include "PlotView.h"
 #include "PlotViewZoomTool.h"
-#include "Resources.h"
 #include "RecordKeys.h"
+#include "Resources.h"
 #include "ui_Plot.h"
 
 #include <QDir>
 
-#include <algorithm>
 #include <QFileDialog>
 #include <QMenu>
-#include <QToolButton>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QToolButton>
+#include <algorithm>
 
 namespace {
 
-QHash<QString, PlotWindowController::CustomViewType>& customViewTypes()
-{
+QHash<QString, PlotWindowController::CustomViewType>& customViewTypes() {
     static QHash<QString, PlotWindowController::CustomViewType> types;
     return types;
 }
 
-QString textOf(const orvane::Dictionary& d, const char* key)
-{
+QString textOf(const orvane::Dictionary& d, const char* key) {
     const std::string* s = orvane::readString(d, key);
     return s ? QString::fromStdString(*s) : QString();
 }
 
 } // namespace
 
-PlotWindowController::PlotWindowController(QWidget* parent) : QMainWindow(parent), ui((initOrvaneResources(), new Ui::Plot))
-{
+PlotWindowController::PlotWindowController(QWidget* parent)
+    : QMainWindow(parent), ui((initOrvaneResources(), new Ui::Plot)) {
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose, false);
 
@@ -51,8 +49,10 @@ PlotWindowController::PlotWindowController(QWidget* parent) : QMainWindow(parent
     ui->saveOptionsPopUpButton->setMenu(saveMenu);
 
     connect(ui->plotsPopUpButton, &QComboBox::activated, this, &PlotWindowController::selectPlot);
-    connect(ui->saveParametersAsTextMenuItem, &QAction::triggered, this, &PlotWindowController::saveParametersAsText);
-    connect(ui->saveResultsAsTextMenuItem, &QAction::triggered, this, &PlotWindowController::saveResultsAsText);
+    connect(ui->saveParametersAsTextMenuItem, &QAction::triggered, this,
+            &PlotWindowController::saveParametersAsText);
+    connect(ui->saveResultsAsTextMenuItem, &QAction::triggered, this,
+            &PlotWindowController::saveResultsAsText);
 
     // The view's own actions: grid, logarithmic axis, drawing parameters, pictures.
     PlotView* view = ui->plotView;
@@ -80,44 +80,36 @@ PlotWindowController::PlotWindowController(QWidget* parent) : QMainWindow(parent
     setPlots(nullptr);
 }
 
-PlotWindowController::~PlotWindowController()
-{
+PlotWindowController::~PlotWindowController() {
     delete ui;
 }
 
-PlotView* PlotWindowController::plotView() const
-{
+PlotView* PlotWindowController::plotView() const {
     return ui->plotView;
 }
 
-QComboBox* PlotWindowController::plotsPopUpButton() const
-{
+QComboBox* PlotWindowController::plotsPopUpButton() const {
     return ui->plotsPopUpButton;
 }
 
-QToolButton* PlotWindowController::saveOptionsPopUpButton() const
-{
+QToolButton* PlotWindowController::saveOptionsPopUpButton() const {
     return ui->saveOptionsPopUpButton;
 }
 
-QLabel* PlotWindowController::commentTextField() const
-{
+QLabel* PlotWindowController::commentTextField() const {
     return ui->commentTextField;
 }
 
-QList<QWidget*> PlotWindowController::plotTools() const
-{
+QList<QWidget*> PlotWindowController::plotTools() const {
     return {ui->gridToggleButton, ui->plotEditButton, ui->twoXButton,      ui->halfXButton,
             ui->twoYButton,       ui->halfYButton,    ui->logLinearButton, ui->addToAccumulatorButton};
 }
 
-void PlotWindowController::registerCustomView(const QString& name, CustomViewType type)
-{
+void PlotWindowController::registerCustomView(const QString& name, CustomViewType type) {
     customViewTypes().insert(name, std::move(type));
 }
 
-void PlotWindowController::setPlotCode(const QStringList& texts)
-{
+void PlotWindowController::setPlotCode(const QStringList& texts) {
     _plotCodeStrings = texts;
     auto root = orvane::makeDictionary();
     for (const QString& text : texts) {
@@ -134,8 +126,7 @@ void PlotWindowController::setPlotCode(const QStringList& texts)
     setPlots(plots);
 }
 
-void PlotWindowController::setPlots(const orvane::ListPtr& plots)
-{
+void PlotWindowController::setPlots(const orvane::ListPtr& plots) {
     const int remembered = ui->plotsPopUpButton->currentIndex();
     _plots.clear();
     ui->plotsPopUpButton->clear();
@@ -154,7 +145,8 @@ void PlotWindowController::setPlots(const orvane::ListPtr& plots)
         }
         // A recalculation keeps showing the same position; a shorter list falls back to its first plot.
         if (!_plots.isEmpty())
-            ui->plotsPopUpButton->setCurrentIndex(remembered >= 0 && remembered < _plots.size() ? remembered : 0);
+            ui->plotsPopUpButton->setCurrentIndex(remembered >= 0 && remembered < _plots.size() ? remembered
+                                                                                                : 0);
     }
     fitPlotMenuToTitles();
     synchronizeWindow();
@@ -162,8 +154,7 @@ void PlotWindowController::setPlots(const orvane::ListPtr& plots)
 
 // The plot menu grows with the window up to the width of its longest title, and shrinks below that
 // when the window is narrow, so the tools never overlap it.
-void PlotWindowController::fitPlotMenuToTitles()
-{
+void PlotWindowController::fitPlotMenuToTitles() {
     QComboBox* menu = ui->plotsPopUpButton;
     menu->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     const int full = menu->sizeHint().width();
@@ -171,24 +162,20 @@ void PlotWindowController::fitPlotMenuToTitles()
     menu->setMaximumWidth(std::max(full, menu->minimumSizeHint().width()));
 }
 
-void PlotWindowController::selectPlot()
-{
+void PlotWindowController::selectPlot() {
     synchronizeWindow();
 }
 
-int PlotWindowController::selectedIndex() const
-{
+int PlotWindowController::selectedIndex() const {
     return ui->plotsPopUpButton->currentIndex();
 }
 
-void PlotWindowController::selectPlotAtIndex(int index)
-{
+void PlotWindowController::selectPlotAtIndex(int index) {
     ui->plotsPopUpButton->setCurrentIndex(index);
     selectPlot();
 }
 
-QWidget* PlotWindowController::customView(const QString& name)
-{
+QWidget* PlotWindowController::customView(const QString& name) {
     if (QWidget* view = _customViews.value(name))
         return view;
     auto it = customViewTypes().constFind(name);
@@ -201,8 +188,7 @@ QWidget* PlotWindowController::customView(const QString& name)
     return view;
 }
 
-void PlotWindowController::synchronizeWindow()
-{
+void PlotWindowController::synchronizeWindow() {
     for (QWidget* view : std::as_const(_customViews))
         view->hide();
 
@@ -237,7 +223,8 @@ void PlotWindowController::synchronizeWindow()
         ui->plotView->hide();
         _shownView = customView(name);
         if (_shownView) {
-            customViewTypes().value(name).setMatrix(_shownView, plot.get(orvane::keys::dataMatrix).matrixPtr());
+            customViewTypes().value(name).setMatrix(_shownView,
+                                                    plot.get(orvane::keys::dataMatrix).matrixPtr());
             _shownView->show();
         }
         enableTools(false);
@@ -255,27 +242,26 @@ void PlotWindowController::synchronizeWindow()
 
 // --- Saving the reports ---------------------------------------------------------------------------------
 
-void PlotWindowController::saveParametersAsText()
-{
+void PlotWindowController::saveParametersAsText() {
     if (_selectedPlot && _selectedPlot->has(orvane::keys::parametersReport))
-        saveString(textOf(*_selectedPlot, orvane::keys::parametersReport), QStringLiteral("Untitled Parameters"),
-                   QStringLiteral("parameters"));
+        saveString(textOf(*_selectedPlot, orvane::keys::parametersReport),
+                   QStringLiteral("Untitled Parameters"), QStringLiteral("parameters"));
 }
 
-void PlotWindowController::saveResultsAsText()
-{
+void PlotWindowController::saveResultsAsText() {
     if (_selectedPlot && _selectedPlot->has(orvane::keys::resultsReport))
         saveString(textOf(*_selectedPlot, orvane::keys::resultsReport), QStringLiteral("Untitled Results"),
                    QStringLiteral("results"));
 }
 
-void PlotWindowController::saveString(const QString& text, const QString& defaultName, const QString& report)
-{
+void PlotWindowController::saveString(const QString& text, const QString& defaultName,
+                                      const QString& report) {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (dir.isEmpty())
         dir = QDir::homePath();
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save"), QDir(dir).filePath(defaultName + ".txt"),
-                                                QStringLiteral("Text (*.txt)"));
+    QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Save"), QDir(dir).filePath(defaultName + ".txt"),
+                                     QStringLiteral("Text (*.txt)"));
     if (path.isEmpty())
         return;
     if (!path.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive))
@@ -283,18 +269,17 @@ void PlotWindowController::saveString(const QString& text, const QString& defaul
     writeReport(text, path, report);
 }
 
-bool PlotWindowController::writeReport(const QString& text, const QString& path, const QString& report)
-{
+bool PlotWindowController::writeReport(const QString& text, const QString& path, const QString& report) {
     QSaveFile file(path);
     const QByteArray data = text.toUtf8();
     if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit())
         return true;
     Alerts::show(this, QStringLiteral("An error occurred while saving."),
-                 QStringLiteral("An error occurred while attempting to save the %1: %2").arg(report, file.errorString()));
+                 QStringLiteral("An error occurred while attempting to save the %1: %2")
+                     .arg(report, file.errorString()));
     return false;
 }
 
-void PlotWindowController::printPlot()
-{
+void PlotWindowController::printPlot() {
     ui->plotView->printPlot();
 }

@@ -14,42 +14,39 @@ namespace popgen = orvane::popgen;
 
 namespace {
 
-QString fromStd(const std::string& s)
-{
+QString fromStd(const std::string& s) {
     return QString::fromStdString(s);
 }
 
 // What a field shows for a double: the shortest text that reads back as the same number.
-QString fieldText(double v)
-{
+QString fieldText(double v) {
     return QString::number(v, 'g', QLocale::FloatingPointShortest);
 }
 
 } // namespace
 
-PopGenDocument::PopGenDocument() : params(orvane::PopGenParameters::newDocument()) {}
+PopGenDocument::PopGenDocument() : params(orvane::PopGenParameters::newDocument()) {
+}
 
-PopGenDocument::~PopGenDocument()
-{
+PopGenDocument::~PopGenDocument() {
     delete ui;
 }
 
-orvane::popgen::LogSink PopGenDocument::log() const
-{
+orvane::popgen::LogSink PopGenDocument::log() const {
     return [](const std::string& line) { qWarning("%s", line.c_str()); };
 }
 
 // --- The parameters window ------------------------------------------------------------------------------
 
-void PopGenDocument::setupParametersWindow(QWidget* content)
-{
+void PopGenDocument::setupParametersWindow(QWidget* content) {
     initOrvaneResources();
     ui = new Ui::PopGenDocument;
     ui->setupUi(content);
 
     // One column of labels and one of fields across the three boxes.
-    const QList<QLabel*> labels{ui->generationsLabel,       ui->alleleAFrequencyLabel, ui->genotypeAAFitnessLabel,
-                                ui->genotypeAaFitnessLabel, ui->genotypeaaFitnessLabel, ui->populationSizeLabel,
+    const QList<QLabel*> labels{ui->generationsLabel,       ui->alleleAFrequencyLabel,
+                                ui->genotypeAAFitnessLabel, ui->genotypeAaFitnessLabel,
+                                ui->genotypeaaFitnessLabel, ui->populationSizeLabel,
                                 ui->numberOfTrialsLabel};
     int labelWidth = 0;
     for (const QLabel* label : labels)
@@ -57,9 +54,10 @@ void PopGenDocument::setupParametersWindow(QWidget* content)
     for (QLabel* label : labels)
         label->setMinimumWidth(labelWidth);
     const int fieldWidth = content->fontMetrics().horizontalAdvance(QStringLiteral("0000000.0000"));
-    for (QLineEdit* field : {ui->generationsTextField, ui->alleleAFrequencyTextField, ui->genotypeAAFitnessTextField,
-                             ui->genotypeAaFitnessTextField, ui->genotypeaaFitnessTextField,
-                             ui->populationSizeTextField, ui->numberOfTrialsTextField})
+    for (QLineEdit* field :
+         {ui->generationsTextField, ui->alleleAFrequencyTextField, ui->genotypeAAFitnessTextField,
+          ui->genotypeAaFitnessTextField, ui->genotypeaaFitnessTextField, ui->populationSizeTextField,
+          ui->numberOfTrialsTextField})
         field->setFixedWidth(fieldWidth);
     // The busy indicator keeps its place while hidden, so the buttons do not move.
     QSizePolicy busyPolicy = ui->progressIndicator->sizePolicy();
@@ -83,14 +81,14 @@ void PopGenDocument::setupParametersWindow(QWidget* content)
     QTableView* table = window->table();
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    window->addSaveAction(ui->saveMultipleTrialsTableAsTextMenuItem, [this] { saveMultipleTrialsTableAsText(); });
+    window->addSaveAction(ui->saveMultipleTrialsTableAsTextMenuItem,
+                          [this] { saveMultipleTrialsTableAsText(); });
     window->addSaveAction(ui->saveMultipleTrialsTableForLaTeXMenuItem,
                           [this] { saveMultipleTrialsTableForLaTeX(); });
     setTrialsWindow(std::move(window));
 }
 
-void PopGenDocument::synchronizeParamsToUserInterface()
-{
+void PopGenDocument::synchronizeParamsToUserInterface() {
     if (!ui)
         return;
     params.generations = intOf(ui->generationsTextField);
@@ -105,8 +103,7 @@ void PopGenDocument::synchronizeParamsToUserInterface()
     params.drift = ui->driftCheckBox->isChecked() ? 1 : 0;
 }
 
-void PopGenDocument::synchronizeUserInterfaceToParams()
-{
+void PopGenDocument::synchronizeUserInterfaceToParams() {
     if (!ui)
         return;
     ui->generationsTextField->setText(QString::number(params.generations));
@@ -122,8 +119,7 @@ void PopGenDocument::synchronizeUserInterfaceToParams()
     driftToggle();
 }
 
-void PopGenDocument::selectionToggle()
-{
+void PopGenDocument::selectionToggle() {
     if (!ui)
         return;
     const bool on = ui->selectionCheckBox->isChecked();
@@ -134,64 +130,54 @@ void PopGenDocument::selectionToggle()
         w->setEnabled(on);
 }
 
-void PopGenDocument::driftToggle()
-{
+void PopGenDocument::driftToggle() {
     if (!ui)
         return;
     const bool on = ui->driftCheckBox->isChecked();
-    const QList<QWidget*> dependents{ui->populationSizeLabel, ui->populationSizeTextField, ui->numberOfTrialsLabel,
-                                     ui->numberOfTrialsTextField};
+    const QList<QWidget*> dependents{ui->populationSizeLabel, ui->populationSizeTextField,
+                                     ui->numberOfTrialsLabel, ui->numberOfTrialsTextField};
     for (QWidget* w : dependents)
         w->setEnabled(on);
 }
 
-QStringList PopGenDocument::argumentsForEvaluator()
-{
+QStringList PopGenDocument::argumentsForEvaluator() {
     return stringList(params.argumentsForEvaluator(settings()));
 }
 
-QString PopGenDocument::parametersReport()
-{
+QString PopGenDocument::parametersReport() {
     return fromStd(params.parametersReport(settings()));
 }
 
-QString PopGenDocument::titleForPlotWindow()
-{
+QString PopGenDocument::titleForPlotWindow() {
     return fromStd(popgen::plotWindowTitle(displayName().toStdString()));
 }
 
-void PopGenDocument::helpButton()
-{
+void PopGenDocument::helpButton() {
     openHelp();
 }
 
 // --- The document file ----------------------------------------------------------------------------------
 
-QByteArray PopGenDocument::dataOfType(const QString&)
-{
+QByteArray PopGenDocument::dataOfType(const QString&) {
     synchronizeParamsToUserInterface();
     return recordImage(params);
 }
 
-bool PopGenDocument::readFromData(const QByteArray& data, const QString&, QString* error)
-{
+bool PopGenDocument::readFromData(const QByteArray& data, const QString&, QString* error) {
     return readRecordImage(data, params, error);
 }
 
 // --- The batch mode -------------------------------------------------------------------------------------
 
-QStringList PopGenDocument::batchParameterNames() const
-{
+QStringList PopGenDocument::batchParameterNames() const {
     return stringList(orvane::PopGenParameters::fieldNames());
 }
 
-bool PopGenDocument::setBatchParameter(const QString& name, const QString& value, QString* error)
-{
+bool PopGenDocument::setBatchParameter(const QString& name, const QString& value, QString* error) {
     return setRecordField(params, name, value, error);
 }
 
-QList<OrvaneDocument::ExportFile> PopGenDocument::batchExports()
-{
+QList<OrvaneDocument::ExportFile> PopGenDocument::batchExports() {
     const std::vector<orvane::DictionaryPtr> rows = trialRecords();
     if (rows.empty())
         return {};
@@ -203,8 +189,7 @@ QList<OrvaneDocument::ExportFile> PopGenDocument::batchExports()
 
 // --- Results --------------------------------------------------------------------------------------------
 
-void PopGenDocument::finishCalculation()
-{
+void PopGenDocument::finishCalculation() {
     const QByteArray output = evaluatorOutput().toLatin1();
     popgen::Calculation c =
         popgen::finishCalculation(std::string_view(output.constData(), output.size()), params, settings());
@@ -233,44 +218,40 @@ void PopGenDocument::finishCalculation()
         window->calculationFinished(c.showMultipleTrialsWindow);
 }
 
-int PopGenDocument::timeToFixOrLossInTrialIndex(int index)
-{
+int PopGenDocument::timeToFixOrLossInTrialIndex(int index) {
     return popgen::timeToFixOrLossInTrialIndex(trialRecords(), index, log());
 }
 
-bool PopGenDocument::fixationInTrialIndex(int index)
-{
-    return popgen::fixationInTrialIndex(trialRecords(), index, settings().popGeneticsFixationLossThreshold, log());
+bool PopGenDocument::fixationInTrialIndex(int index) {
+    return popgen::fixationInTrialIndex(trialRecords(), index, settings().popGeneticsFixationLossThreshold,
+                                        log());
 }
 
-bool PopGenDocument::lossInTrialIndex(int index)
-{
-    return popgen::lossInTrialIndex(trialRecords(), index, settings().popGeneticsFixationLossThreshold, log());
+bool PopGenDocument::lossInTrialIndex(int index) {
+    return popgen::lossInTrialIndex(trialRecords(), index, settings().popGeneticsFixationLossThreshold,
+                                    log());
 }
 
 // --- The multiple-trials window -------------------------------------------------------------------------
 
-void PopGenDocument::saveMultipleTrialsTableAsText()
-{
+void PopGenDocument::saveMultipleTrialsTableAsText() {
     saveMultipleTrialsTable(popgen::trialsAsText(trialRecords(), settings(), log()), QStringLiteral("txt"),
                             QStringLiteral("Text (*.txt)"));
 }
 
-void PopGenDocument::saveMultipleTrialsTableForLaTeX()
-{
-    saveMultipleTrialsTable(popgen::trialsAsLaTeX(trialRecords(), displayName().toStdString(), settings(), log()),
-                            QStringLiteral("tex"), QStringLiteral("LaTeX (*.tex)"));
+void PopGenDocument::saveMultipleTrialsTableForLaTeX() {
+    saveMultipleTrialsTable(
+        popgen::trialsAsLaTeX(trialRecords(), displayName().toStdString(), settings(), log()),
+        QStringLiteral("tex"), QStringLiteral("LaTeX (*.tex)"));
 }
 
 void PopGenDocument::saveMultipleTrialsTable(const std::string& contents, const QString& extension,
-                                             const QString& filter)
-{
+                                             const QString& filter) {
     const QString path = trialsWindow() ? trialsWindow()->askForTablePath(extension, filter) : QString();
     if (!path.isEmpty())
         writeMultipleTrialsTable(path, fromStd(contents).toUtf8());
 }
 
-bool PopGenDocument::writeMultipleTrialsTable(const QString& path, const QByteArray& contents)
-{
+bool PopGenDocument::writeMultipleTrialsTable(const QString& path, const QByteArray& contents) {
     return TrialsWindow::writeTable(multipleTrialsWindow(), path, contents);
 }

@@ -74,7 +74,8 @@ public:
 
 private:
     orvane::popgen::LogSink log() const;
-    void saveMultipleTrialsTable(const std::string& contents, const QString& extension, const QString& filter);
+    void saveMultipleTrialsTable(const std::string& contents, const QString& extension,
+                                 const QString& filter);
 
     Ui::PopGenDocument* ui = nullptr;
 

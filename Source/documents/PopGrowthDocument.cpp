@@ -19,22 +19,19 @@ namespace {
 
 constexpr int kStochasticRow = 1;
 
-QString fromStd(const std::string& s)
-{
+QString fromStd(const std::string& s) {
     return QString::fromStdString(s);
 }
 
 // What a field shows for a double: the shortest text that reads back as the same number, in plain
 // decimals unless the number is extreme.
-QString fieldText(double v)
-{
+QString fieldText(double v) {
     const double magnitude = std::fabs(v);
     const bool plain = magnitude == 0 || (magnitude >= 1e-9 && magnitude < 1e15);
     return QString::number(v, plain ? 'f' : 'g', QLocale::FloatingPointShortest);
 }
 
-QString cellText(const orvane::Value& cell)
-{
+QString cellText(const orvane::Value& cell) {
     if (const std::string* s = cell.string())
         return fromStd(*s);
     if (cell.isNumber())
@@ -46,20 +43,17 @@ QString cellText(const orvane::Value& cell)
 
 PopGrowthDocument::PopGrowthDocument() = default;
 
-PopGrowthDocument::~PopGrowthDocument()
-{
+PopGrowthDocument::~PopGrowthDocument() {
     delete ui;
 }
 
-orvane::popgrowth::LogSink PopGrowthDocument::log() const
-{
+orvane::popgrowth::LogSink PopGrowthDocument::log() const {
     return [](const std::string& line) { qWarning("%s", line.c_str()); };
 }
 
 // --- The parameters window ------------------------------------------------------------------------------
 
-void PopGrowthDocument::setupParametersWindow(QWidget* content)
-{
+void PopGrowthDocument::setupParametersWindow(QWidget* content) {
     initOrvaneResources();
     ui = new Ui::PopGrowthDocument;
     ui->setupUi(content);
@@ -73,9 +67,10 @@ void PopGrowthDocument::setupParametersWindow(QWidget* content)
 
     // Fields wide enough for "0000000.0000", all of one width so the column lines up.
     const int fieldWidth = content->fontMetrics().horizontalAdvance(QStringLiteral("0000000.0000")) + 12;
-    for (QLineEdit* field : {ui->timeIntervalsTextField, ui->initialPopulationTextField, ui->rateOfIncreaseTextField,
-                             ui->rateOfIncreaseErrorTextField, ui->growthTimeLagTextField, ui->carryingCapacityTextField,
-                             ui->carryingCapacityErrorTextField, ui->numberOfTrialsTextField})
+    for (QLineEdit* field :
+         {ui->timeIntervalsTextField, ui->initialPopulationTextField, ui->rateOfIncreaseTextField,
+          ui->rateOfIncreaseErrorTextField, ui->growthTimeLagTextField, ui->carryingCapacityTextField,
+          ui->carryingCapacityErrorTextField, ui->numberOfTrialsTextField})
         field->setFixedWidth(fieldWidth);
     // A parameter's label explains it as its field does.
     for (QLabel* label : content->findChildren<QLabel*>())
@@ -111,22 +106,22 @@ void PopGrowthDocument::setupParametersWindow(QWidget* content)
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table->horizontalHeader()->setMinimumSectionSize(72);
     table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    window->addSaveAction(ui->saveMultipleTrialsTableAsTextMenuItem, [this] { saveMultipleTrialsTableAsText(); });
+    window->addSaveAction(ui->saveMultipleTrialsTableAsTextMenuItem,
+                          [this] { saveMultipleTrialsTableAsText(); });
     setTrialsWindow(std::move(window));
 }
 
-void PopGrowthDocument::windowControllerDidLoadNib()
-{
+void PopGrowthDocument::windowControllerDidLoadNib() {
     // The sheet belongs to the parameters window, outside the content whose edits modify the document:
     // what counts is what OK confirms.
     _fineTunePanel = new FineTunePanel(parametersWindow());
     connect(_fineTunePanel, &FineTunePanel::settingsChanged, this, [this] { setModified(true); });
-    connect(ui->integratorSettingsButton, &QPushButton::clicked, _fineTunePanel, &FineTunePanel::showFineTunePanel);
+    connect(ui->integratorSettingsButton, &QPushButton::clicked, _fineTunePanel,
+            &FineTunePanel::showFineTunePanel);
     OrvaneDocument::windowControllerDidLoadNib();
 }
 
-void PopGrowthDocument::makeWindowControllers()
-{
+void PopGrowthDocument::makeWindowControllers() {
     const bool made = parametersWindow() != nullptr;
     OrvaneDocument::makeWindowControllers();
     // The deterministic/stochastic choice is not part of the file: switching it changes nothing to save.
@@ -136,21 +131,18 @@ void PopGrowthDocument::makeWindowControllers()
     }
 }
 
-bool PopGrowthDocument::isStochastic() const
-{
+bool PopGrowthDocument::isStochastic() const {
     return _stochasticDeterministicMatrix && _stochasticDeterministicMatrix->checkedId() == kStochasticRow;
 }
 
-void PopGrowthDocument::setStochastic(bool stochastic)
-{
+void PopGrowthDocument::setStochastic(bool stochastic) {
     if (!ui)
         return;
     (stochastic ? ui->stochasticButton : ui->deterministicButton)->setChecked(true);
     doGrowWindow();
 }
 
-void PopGrowthDocument::synchronizeParamsToUserInterface()
-{
+void PopGrowthDocument::synchronizeParamsToUserInterface() {
     if (!ui)
         return;
     params.timeIntervals = realOf(ui->timeIntervalsTextField);
@@ -177,8 +169,7 @@ void PopGrowthDocument::synchronizeParamsToUserInterface()
     }
 }
 
-void PopGrowthDocument::synchronizeUserInterfaceToParams()
-{
+void PopGrowthDocument::synchronizeUserInterfaceToParams() {
     if (!ui)
         return;
     ui->timeIntervalsTextField->setText(fieldText(params.timeIntervals));
@@ -193,14 +184,17 @@ void PopGrowthDocument::synchronizeUserInterfaceToParams()
     auto showDistribution = [](QComboBox* popUp, int code) {
         popUp->setCurrentIndex(code >= 0 && code < popUp->count() ? code : -1);
     };
-    showDistribution(ui->rateOfIncreaseErrorDistributionPopUpButton, params.rateOfIncreaseErrorDistributionType);
-    showDistribution(ui->carryingCapacityErrorDistributionPopUpButton, params.carryingCapacityErrorDistributionType);
+    showDistribution(ui->rateOfIncreaseErrorDistributionPopUpButton,
+                     params.rateOfIncreaseErrorDistributionType);
+    showDistribution(ui->carryingCapacityErrorDistributionPopUpButton,
+                     params.carryingCapacityErrorDistributionType);
 
     const bool logistic = params.modelType == orvane::kModelLogistic;
-    ui->rateOfIncreaseErrorTextField->setEnabled(params.rateOfIncreaseErrorDistributionType != orvane::kDistributionFixed);
+    ui->rateOfIncreaseErrorTextField->setEnabled(params.rateOfIncreaseErrorDistributionType !=
+                                                 orvane::kDistributionFixed);
     // K and its noise mean nothing to the exponential model.
-    ui->carryingCapacityErrorTextField->setEnabled(
-        logistic && params.carryingCapacityErrorDistributionType != orvane::kDistributionFixed);
+    ui->carryingCapacityErrorTextField->setEnabled(logistic && params.carryingCapacityErrorDistributionType !=
+                                                                   orvane::kDistributionFixed);
     ui->carryingCapacityErrorDistributionPopUpButton->setEnabled(logistic);
 
     // Each button from its own test: an unknown model code leaves both off.
@@ -209,9 +203,10 @@ void PopGrowthDocument::synchronizeUserInterfaceToParams()
     ui->logisiticButton->setChecked(logistic);
     _modelSelectionMatrix->setExclusive(true);
 
-    for (QWidget* w : {static_cast<QWidget*>(ui->growthTimeLagTextField), static_cast<QWidget*>(ui->growthTimeLagLabel),
-                       static_cast<QWidget*>(ui->carryingCapacityTextField),
-                       static_cast<QWidget*>(ui->carryingCapacityLabel), static_cast<QWidget*>(ui->timeToKCheckBox)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(ui->growthTimeLagTextField), static_cast<QWidget*>(ui->growthTimeLagLabel),
+          static_cast<QWidget*>(ui->carryingCapacityTextField),
+          static_cast<QWidget*>(ui->carryingCapacityLabel), static_cast<QWidget*>(ui->timeToKCheckBox)})
         w->setEnabled(logistic);
 
     ui->differenceEquationCheckBox->setChecked(params.differenceEquation != 0);
@@ -224,16 +219,16 @@ void PopGrowthDocument::synchronizeUserInterfaceToParams()
     doGrowWindow();
 }
 
-void PopGrowthDocument::doGrowWindow()
-{
+void PopGrowthDocument::doGrowWindow() {
     if (!ui)
         return;
     const bool stochastic = isStochastic();
-    for (QWidget* w : {static_cast<QWidget*>(ui->errorSizeHeading), static_cast<QWidget*>(ui->distributionHeading),
-                       static_cast<QWidget*>(ui->rateOfIncreaseErrorTextField),
-                       static_cast<QWidget*>(ui->rateOfIncreaseErrorDistributionPopUpButton),
-                       static_cast<QWidget*>(ui->carryingCapacityErrorTextField),
-                       static_cast<QWidget*>(ui->carryingCapacityErrorDistributionPopUpButton)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(ui->errorSizeHeading), static_cast<QWidget*>(ui->distributionHeading),
+          static_cast<QWidget*>(ui->rateOfIncreaseErrorTextField),
+          static_cast<QWidget*>(ui->rateOfIncreaseErrorDistributionPopUpButton),
+          static_cast<QWidget*>(ui->carryingCapacityErrorTextField),
+          static_cast<QWidget*>(ui->carryingCapacityErrorDistributionPopUpButton)})
         w->setVisible(stochastic);
     // The content's layout fixes its size; the window takes it now, keeping its position.
     if (QMainWindow* window = parametersWindow()) {
@@ -242,36 +237,30 @@ void PopGrowthDocument::doGrowWindow()
     }
 }
 
-QStringList PopGrowthDocument::argumentsForEvaluator()
-{
+QStringList PopGrowthDocument::argumentsForEvaluator() {
     return stringList(params.argumentsForEvaluator(isStochastic(), settings()));
 }
 
-QString PopGrowthDocument::parametersReport()
-{
+QString PopGrowthDocument::parametersReport() {
     return fromStd(params.parametersReport(settings()));
 }
 
-QString PopGrowthDocument::titleForPlotWindow()
-{
+QString PopGrowthDocument::titleForPlotWindow() {
     return fromStd(popgrowth::titleForPlotWindow(displayName().toStdString()));
 }
 
-void PopGrowthDocument::helpButton()
-{
+void PopGrowthDocument::helpButton() {
     openHelp();
 }
 
 // --- The document file ----------------------------------------------------------------------------------
 
-QByteArray PopGrowthDocument::dataOfType(const QString&)
-{
+QByteArray PopGrowthDocument::dataOfType(const QString&) {
     synchronizeParamsToUserInterface();
     return recordImage(params);
 }
 
-bool PopGrowthDocument::readFromData(const QByteArray& data, const QString&, QString* error)
-{
+bool PopGrowthDocument::readFromData(const QByteArray& data, const QString&, QString* error) {
     if (!readRecordImage(data, params, error))
         return false;
     synchronizeUserInterfaceToParams();
@@ -280,19 +269,18 @@ bool PopGrowthDocument::readFromData(const QByteArray& data, const QString&, QSt
 
 // --- The batch mode -------------------------------------------------------------------------------------
 
-QStringList PopGrowthDocument::batchParameterNames() const
-{
+QStringList PopGrowthDocument::batchParameterNames() const {
     QStringList names = stringList(orvane::PopGrowthParameters::fieldNames());
     names << QStringLiteral("stochastic");
     return names;
 }
 
-bool PopGrowthDocument::setBatchParameter(const QString& name, const QString& value, QString* error)
-{
+bool PopGrowthDocument::setBatchParameter(const QString& name, const QString& value, QString* error) {
     if (name == QLatin1String("stochastic")) {
         if (value != QLatin1String("0") && value != QLatin1String("1")) {
             if (error)
-                *error = QStringLiteral("stochastic needs 0 (deterministic) or 1 (stochastic), not \"%1\".").arg(value);
+                *error = QStringLiteral("stochastic needs 0 (deterministic) or 1 (stochastic), not \"%1\".")
+                             .arg(value);
             return false;
         }
         setStochastic(value == QLatin1String("1"));
@@ -301,18 +289,17 @@ bool PopGrowthDocument::setBatchParameter(const QString& name, const QString& va
     return setRecordField(params, name, value, error);
 }
 
-QList<OrvaneDocument::ExportFile> PopGrowthDocument::batchExports()
-{
+QList<OrvaneDocument::ExportFile> PopGrowthDocument::batchExports() {
     const std::vector<orvane::DictionaryPtr> rows = trialRecords();
     if (rows.empty())
         return {};
-    return {{QStringLiteral("Trials.txt"), QByteArray::fromStdString(popgrowth::multipleTrialsText(rows, log()))}};
+    return {{QStringLiteral("Trials.txt"),
+             QByteArray::fromStdString(popgrowth::multipleTrialsText(rows, log()))}};
 }
 
 // --- Results --------------------------------------------------------------------------------------------
 
-void PopGrowthDocument::finishCalculation()
-{
+void PopGrowthDocument::finishCalculation() {
     const QByteArray output = evaluatorOutput().toLatin1();
     popgrowth::Calculation c =
         popgrowth::finishCalculation(std::string_view(output.constData(), output.size()), params, settings());
@@ -338,25 +325,21 @@ void PopGrowthDocument::finishCalculation()
         window->calculationFinished(c.showMultipleTrialsWindow);
 }
 
-double PopGrowthDocument::finalPopulationInTrialIndex(int index)
-{
+double PopGrowthDocument::finalPopulationInTrialIndex(int index) {
     return popgrowth::finalPopulationInTrialIndex(trialRecords(), index, log());
 }
 
-double PopGrowthDocument::finalTimeInTrialIndex(int index)
-{
+double PopGrowthDocument::finalTimeInTrialIndex(int index) {
     return popgrowth::finalTimeInTrialIndex(trialRecords(), index, log());
 }
 
-int PopGrowthDocument::doublingTimeInTrialIndex(int index)
-{
+int PopGrowthDocument::doublingTimeInTrialIndex(int index) {
     return popgrowth::doublingTimeInTrialIndex(trialRecords(), index, log());
 }
 
 // --- The multiple-trials window -------------------------------------------------------------------------
 
-void PopGrowthDocument::saveMultipleTrialsTableAsText()
-{
+void PopGrowthDocument::saveMultipleTrialsTableAsText() {
     TrialsWindow* window = trialsWindow();
     const QString path =
         window ? window->askForTablePath(QStringLiteral("txt"), QStringLiteral("Text (*.txt)")) : QString();
@@ -364,8 +347,8 @@ void PopGrowthDocument::saveMultipleTrialsTableAsText()
         writeMultipleTrialsTable(path);
 }
 
-bool PopGrowthDocument::writeMultipleTrialsTable(const QString& path)
-{
-    const QByteArray contents = QByteArray::fromStdString(popgrowth::multipleTrialsText(trialRecords(), log()));
+bool PopGrowthDocument::writeMultipleTrialsTable(const QString& path) {
+    const QByteArray contents =
+        QByteArray::fromStdString(popgrowth::multipleTrialsText(trialRecords(), log()));
     return TrialsWindow::writeTable(multipleTrialsWindow(), path, contents);
 }

@@ -2,8 +2,7 @@
 
 #include <QtGlobal>
 
-void initOrvaneResources()
-{
+void initOrvaneResources() {
     static const bool done = [] {
         Q_INIT_RESOURCE(orvane);
         return true;

@@ -1,51 +1,42 @@
 #include "ShellHooks.h"
 
 namespace {
-std::function<void(QMainWindow*)>& menuInstaller()
-{
+std::function<void(QMainWindow*)>& menuInstaller() {
     static std::function<void(QMainWindow*)> f;
     return f;
 }
-std::function<void(QObject*)>& helpHandler()
-{
+std::function<void(QObject*)>& helpHandler() {
     static std::function<void(QObject*)> f;
     return f;
 }
-bool& shown()
-{
+bool& shown() {
     static bool s = true;
     return s;
 }
 } // namespace
 
-void ShellHooks::setMenuInstaller(std::function<void(QMainWindow*)> installer)
-{
+void ShellHooks::setMenuInstaller(std::function<void(QMainWindow*)> installer) {
     menuInstaller() = std::move(installer);
 }
 
-void ShellHooks::installMenus(QMainWindow* window)
-{
+void ShellHooks::installMenus(QMainWindow* window) {
     if (menuInstaller() && window)
         menuInstaller()(window);
 }
 
-void ShellHooks::setHelpHandler(std::function<void(QObject*)> handler)
-{
+void ShellHooks::setHelpHandler(std::function<void(QObject*)> handler) {
     helpHandler() = std::move(handler);
 }
 
-void ShellHooks::openHelp(QObject* sender)
-{
+void ShellHooks::openHelp(QObject* sender) {
     if (helpHandler())
         helpHandler()(sender);
 }
 
-void ShellHooks::setWindowsShown(bool s)
-{
+void ShellHooks::setWindowsShown(bool s) {
     shown() = s;
 }
 
-bool ShellHooks::windowsShown()
-{
+bool ShellHooks::windowsShown() {
     return shown();
 }

@@ -27,19 +27,15 @@ class TrialsWindow::TableModel : public QAbstractTableModel {
 public:
     TableModel(OrvaneDocument* document, std::vector<std::string> titles, CellText cellText, QObject* parent)
         : QAbstractTableModel(parent), _document(document), _titles(std::move(titles)),
-          _cellText(std::move(cellText))
-    {
-    }
+          _cellText(std::move(cellText)) {}
 
-    void reload()
-    {
+    void reload() {
         beginResetModel();
         _rows = _document->trialRecords();
         endResetModel();
     }
 
-    void setAlignment(int column, Qt::Alignment alignment)
-    {
+    void setAlignment(int column, Qt::Alignment alignment) {
         if (column < 0)
             return;
         if (static_cast<std::size_t>(column) >= _alignments.size())
@@ -47,18 +43,15 @@ public:
         _alignments[static_cast<std::size_t>(column)] = alignment;
     }
 
-    int rowCount(const QModelIndex& parent = {}) const override
-    {
+    int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : static_cast<int>(std::min<std::size_t>(_rows.size(), INT_MAX));
     }
 
-    int columnCount(const QModelIndex& parent = {}) const override
-    {
+    int columnCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : static_cast<int>(_titles.size());
     }
 
-    QVariant data(const QModelIndex& index, int role) const override
-    {
+    QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid() || index.column() >= columnCount())
             return {};
         const auto column = static_cast<std::size_t>(index.column());
@@ -69,8 +62,7 @@ public:
         return {};
     }
 
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (role != Qt::DisplayRole)
             return {};
         if (orientation == Qt::Vertical)
@@ -93,8 +85,7 @@ private:
 TrialsWindow::TrialsWindow(OrvaneDocument* document, const Outlets& outlets,
                            const std::vector<std::string>& columnTitles, CellText cellText)
     : _document(document), _window(outlets.multipleTrialsWindow), _table(outlets.multipleTrialsResultsTable),
-      _countLabel(outlets.trialCountLabel), _saveButton(outlets.saveMenuPopUpButton)
-{
+      _countLabel(outlets.trialCountLabel), _saveButton(outlets.saveMenuPopUpButton) {
     // A window of its own, not a child of the parameters window.
     document->addOwnedWindow(_window);
     _window->setParent(nullptr, Qt::Window);
@@ -106,36 +97,30 @@ TrialsWindow::TrialsWindow(OrvaneDocument* document, const Outlets& outlets,
     reload();
 }
 
-TrialsWindow::~TrialsWindow()
-{
+TrialsWindow::~TrialsWindow() {
     if (_window)
         _window->removeEventFilter(this);
     delete _window;
 }
 
-QMainWindow* TrialsWindow::window() const
-{
+QMainWindow* TrialsWindow::window() const {
     return _window;
 }
 
-QTableView* TrialsWindow::table() const
-{
+QTableView* TrialsWindow::table() const {
     return _table;
 }
 
-void TrialsWindow::setColumnAlignment(int column, Qt::Alignment alignment)
-{
+void TrialsWindow::setColumnAlignment(int column, Qt::Alignment alignment) {
     _model->setAlignment(column, alignment);
 }
 
-void TrialsWindow::setSaveNeedsRows(bool needsRows)
-{
+void TrialsWindow::setSaveNeedsRows(bool needsRows) {
     _saveNeedsRows = needsRows;
     reload();
 }
 
-void TrialsWindow::addSaveAction(QAction* action, std::function<void()> save)
-{
+void TrialsWindow::addSaveAction(QAction* action, std::function<void()> save) {
     QMenu* menu = _saveButton->menu();
     if (!menu) {
         menu = new QMenu(_window);
@@ -145,8 +130,7 @@ void TrialsWindow::addSaveAction(QAction* action, std::function<void()> save)
     connect(action, &QAction::triggered, _document, std::move(save));
 }
 
-void TrialsWindow::show()
-{
+void TrialsWindow::show() {
     if (!_window || !ShellHooks::windowsShown())
         return;
     if (!_placed)
@@ -156,8 +140,7 @@ void TrialsWindow::show()
     _window->activateWindow();
 }
 
-void TrialsWindow::placeBelowParametersWindow()
-{
+void TrialsWindow::placeBelowParametersWindow() {
     const QMainWindow* parameters = _document->parametersWindow();
     if (!parameters)
         return;
@@ -174,8 +157,7 @@ void TrialsWindow::placeBelowParametersWindow()
     _window->move(at);
 }
 
-void TrialsWindow::reload()
-{
+void TrialsWindow::reload() {
     if (!_model)
         return;
     _model->reload();
@@ -188,16 +170,14 @@ void TrialsWindow::reload()
         _saveButton->setEnabled(n > 0);
 }
 
-void TrialsWindow::calculationFinished(bool showWindow)
-{
+void TrialsWindow::calculationFinished(bool showWindow) {
     _watchingClose = showWindow;
     if (showWindow)
         show();
     reload();
 }
 
-void TrialsWindow::close()
-{
+void TrialsWindow::close() {
     if (!_window)
         return;
     _window->removeEventFilter(this);
@@ -205,8 +185,7 @@ void TrialsWindow::close()
     _window->deleteLater();
 }
 
-bool TrialsWindow::eventFilter(QObject* watched, QEvent* event)
-{
+bool TrialsWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == _window && event->type() == QEvent::Close && _watchingClose) {
         _document->trials().clear();
         reload();
@@ -214,14 +193,15 @@ bool TrialsWindow::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-QString TrialsWindow::askForTablePath(const QString& extension, const QString& filter)
-{
-    QString folder = _document->isUntitled() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                                             : QFileInfo(_document->fileName()).absolutePath();
+QString TrialsWindow::askForTablePath(const QString& extension, const QString& filter) {
+    QString folder = _document->isUntitled()
+                         ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                         : QFileInfo(_document->fileName()).absolutePath();
     if (folder.isEmpty())
         folder = QDir::homePath();
     const QString proposed =
-        QString::fromStdString(orvane::trialsFileName(_document->displayName().toStdString())) + u'.' + extension;
+        QString::fromStdString(orvane::trialsFileName(_document->displayName().toStdString())) + u'.' +
+        extension;
 
     QFileDialog dialog(_window, QStringLiteral("Save Table"), folder, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -234,8 +214,7 @@ QString TrialsWindow::askForTablePath(const QString& extension, const QString& f
     return dialog.selectedFiles().constFirst();
 }
 
-bool TrialsWindow::writeTable(QWidget* window, const QString& path, const QByteArray& contents)
-{
+bool TrialsWindow::writeTable(QWidget* window, const QString& path, const QByteArray& contents) {
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size() && file.commit())
         return true;

@@ -35,13 +35,13 @@ public:
         QToolButton* saveMenuPopUpButton = nullptr;
     };
     // The text of rows[row] under the column titled `title`.
-    using CellText =
-        std::function<QString(std::span<const orvane::DictionaryPtr> rows, int row, const std::string& title)>;
+    using CellText = std::function<QString(std::span<const orvane::DictionaryPtr> rows, int row,
+                                           const std::string& title)>;
 
     // Takes the window out of the parameters window's layout, registers it with the document (so the menus
     // act on the document there), gives it the menus and fills the table.
-    TrialsWindow(OrvaneDocument* document, const Outlets& outlets, const std::vector<std::string>& columnTitles,
-                 CellText cellText);
+    TrialsWindow(OrvaneDocument* document, const Outlets& outlets,
+                 const std::vector<std::string>& columnTitles, CellText cellText);
     ~TrialsWindow() override;
 
     QMainWindow* window() const;

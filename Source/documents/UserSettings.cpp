@@ -10,8 +10,7 @@ struct Entry {
     QVariant defaultValue;
 };
 
-const QList<Entry>& entries()
-{
+const QList<Entry>& entries() {
     using S = orvane::Settings;
     static const S defaults;
     static const QList<Entry> list = {
@@ -24,43 +23,37 @@ const QList<Entry>& entries()
     return list;
 }
 
-QHash<QString, QVariant>& overrides()
-{
+QHash<QString, QVariant>& overrides() {
     static QHash<QString, QVariant> o;
     return o;
 }
 
-const Entry* find(const QString& key)
-{
+const Entry* find(const QString& key) {
     for (const Entry& e : entries())
         if (key == QLatin1String(e.key))
             return &e;
     return nullptr;
 }
 
-QVariant valueFor(const QSettings& stored, const Entry& e)
-{
+QVariant valueFor(const QSettings& stored, const Entry& e) {
     if (auto it = overrides().constFind(QLatin1String(e.key)); it != overrides().cend())
         return *it;
     return stored.value(QLatin1String(e.key), e.defaultValue);
 }
 
-double realFor(const QSettings& stored, const char* key)
-{
+double realFor(const QSettings& stored, const char* key) {
     bool ok = false;
     double v = valueFor(stored, *find(QLatin1String(key))).toDouble(&ok);
     return ok ? v : find(QLatin1String(key))->defaultValue.toDouble();
 }
 
-bool boolFor(const QSettings& stored, const char* key)
-{
+bool boolFor(const QSettings& stored, const char* key) {
     return valueFor(stored, *find(QLatin1String(key))).toBool();
 }
 
 } // namespace
 
-void UserSettings::registerDefaults()
-{
+void UserSettings::registerDefaults() {
     QSettings stored;
     for (const Entry& e : entries())
         if (!stored.contains(QLatin1String(e.key)))
@@ -68,8 +61,7 @@ void UserSettings::registerDefaults()
     stored.sync();
 }
 
-orvane::Settings UserSettings::current()
-{
+orvane::Settings UserSettings::current() {
     using S = orvane::Settings;
     QSettings stored;
     S s;
@@ -81,20 +73,19 @@ orvane::Settings UserSettings::current()
     return s;
 }
 
-QStringList UserSettings::keys()
-{
+QStringList UserSettings::keys() {
     QStringList k;
     for (const Entry& e : entries())
         k << QLatin1String(e.key);
     return k;
 }
 
-bool UserSettings::setOverride(const QString& key, const QString& value, QString* error)
-{
+bool UserSettings::setOverride(const QString& key, const QString& value, QString* error) {
     const Entry* e = find(key);
     if (!e) {
         if (error)
-            *error = QStringLiteral("unknown setting \"%1\"; the settings are %2").arg(key, keys().join(", "));
+            *error =
+                QStringLiteral("unknown setting \"%1\"; the settings are %2").arg(key, keys().join(", "));
         return false;
     }
     if (e->defaultValue.typeId() == QMetaType::Bool) {
@@ -121,7 +112,6 @@ bool UserSettings::setOverride(const QString& key, const QString& value, QString
     return true;
 }
 
-void UserSettings::clearOverrides()
-{
+void UserSettings::clearOverrides() {
     overrides().clear();
 }

@@ -66,8 +66,7 @@ double cpuMilliseconds() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
-template <typename F>
-double milliseconds(F&& f) {
+template <typename F> double milliseconds(F&& f) {
     const double start = cpuMilliseconds();
     f();
     return cpuMilliseconds() - start;
@@ -107,21 +106,25 @@ int main(int argc, char** argv) {
         }
     }
     const double mb = 1024.0 * 1024.0;
-    const double perValue = values ? static_cast<double>(capacityBytes) / (8.0 * static_cast<double>(values)) : 0.0;
+    const double perValue =
+        values ? static_cast<double>(capacityBytes) / (8.0 * static_cast<double>(values)) : 0.0;
     const double ratio = baselineMs / parserMs;
     const std::size_t lineIndexBytes =
         (static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1) * sizeof(std::string_view);
 
-    std::printf("plot-code parser: %ld rows x 3 columns, text %.1f MiB, best processor time of %d runs each\n", rows,
-                static_cast<double>(text.size()) / mb, runs);
+    std::printf(
+        "plot-code parser: %ld rows x 3 columns, text %.1f MiB, best processor time of %d runs each\n", rows,
+        static_cast<double>(text.size()) / mb, runs);
     std::printf("  %-36s %10.1f ms\n", "getline + strtod into vectors", baselineMs);
     std::printf("  %-36s %10.1f ms\n", "parsePlotCode", parserMs);
-    std::printf("  %-36s %10.2fx   (target >= 4x: %s)\n", "speed-up", ratio, ratio >= 4.0 ? "met" : "NOT MET");
+    std::printf("  %-36s %10.2fx   (target >= 4x: %s)\n", "speed-up", ratio,
+                ratio >= 4.0 ? "met" : "NOT MET");
     std::printf("  %-36s %10.1f MiB for %zu values = %.3f x 8 bytes each   (target <= 1.5: %s)\n",
                 "column memory (capacity)", static_cast<double>(capacityBytes) / mb, values, perValue,
                 perValue <= 1.5 ? "met" : "NOT MET");
-    std::printf("  %-36s %10.1f MiB (the caller's, read in place; only during the parse: %.1f MiB of line views)\n",
-                "text", static_cast<double>(text.size()) / mb, static_cast<double>(lineIndexBytes) / mb);
+    std::printf(
+        "  %-36s %10.1f MiB (the caller's, read in place; only during the parse: %.1f MiB of line views)\n",
+        "text", static_cast<double>(text.size()) / mb, static_cast<double>(lineIndexBytes) / mb);
     std::printf("  %-36s %10s\n", "columns equal to the baseline's", identical ? "yes" : "NO");
     return identical ? 0 : 1;
 }

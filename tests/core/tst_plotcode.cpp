@@ -22,7 +22,9 @@ std::string parsed(const QByteArray& text) {
     return treetext::text(root);
 }
 
-QByteArray q(const std::string& s) { return QByteArray::fromStdString(s); }
+QByteArray q(const std::string& s) {
+    return QByteArray::fromStdString(s);
+}
 
 int depthOf(const Value& v) {
     int deepest = 0;
@@ -84,7 +86,9 @@ void TestPlotCode::valueText_data() {
     QTest::addRow("INT saturates") << QByteArray("INT 99999999999") << QByteArray("i2147483647");
     QTest::addRow("INT real text") << QByteArray("INT 2.9") << QByteArray("i2");
     QTest::addRow("fourth character skipped") << QByteArray("INT_42") << QByteArray("i42");
-    QTest::addRow("multibyte fourth character") << QByteArray("INT\xc3\xa9" "42") << QByteArray("i42");
+    QTest::addRow("multibyte fourth character") << QByteArray("INT\xc3\xa9"
+                                                              "42")
+                                                << QByteArray("i42");
     QTest::addRow("DBL") << QByteArray("DBL 0.25") << QByteArray("d0.25");
     QTest::addRow("DBL exponent") << QByteArray("DBL -2.5E2xyz") << QByteArray("d-250");
     QTest::addRow("DBL leading point") << QByteArray("DBL .5") << QByteArray("d0.5");
@@ -117,7 +121,8 @@ void TestPlotCode::keyValueLines_data() {
     QTest::addRow("three parts") << QByteArray("a: b: c") << QByteArray("{}");
     QTest::addRow("no blank after colon") << QByteArray("a:b") << QByteArray("{}");
     QTest::addRow("empty value") << QByteArray("a: ") << QByteArray("{a: ''}");
-    QTest::addRow("blanks kept") << QByteArray(" a :  b ") << QByteArray("{ a : ' b '}"); // key " a ", value " b "
+    QTest::addRow("blanks kept") << QByteArray(" a :  b ")
+                                 << QByteArray("{ a : ' b '}"); // key " a ", value " b "
     QTest::addRow("double colon") << QByteArray("a:: b") << QByteArray("{a:: 'b'}");
     QTest::addRow("empty key") << QByteArray(": x") << QByteArray("{: 'x'}");
     QTest::addRow("later value wins") << QByteArray("a: 1\na: INT 2") << QByteArray("{a: i2}");
@@ -139,11 +144,12 @@ void TestPlotCode::blocks_data() {
     QTest::addRow("matrix") << QByteArray("m: MATRIX\na\tb\n\n1\t\t2.5\nEND MATRIX\nz: 1")
                             << QByteArray("{m: M['a', 'b'; ''; '1', '', '2.5'], z: '1'}");
     QTest::addRow("empty matrix") << QByteArray("m: MATRIX\nEND MATRIX") << QByteArray("{m: M[]}");
-    QTest::addRow("verbatim") << QByteArray("v: VERBATIM\nline one\n\nk: v\nLIST\nEND LIST\nEND VERBATIM\nz: 1")
+    QTest::addRow("verbatim") << QByteArray(
+                                     "v: VERBATIM\nline one\n\nk: v\nLIST\nEND LIST\nEND VERBATIM\nz: 1")
                               << QByteArray("{v: 'line one\\n\\nk: v\\nLIST\\nEND LIST', z: '1'}");
     QTest::addRow("empty verbatim") << QByteArray("v: VERBATIM\nEND VERBATIM") << QByteArray("{v: ''}");
-    QTest::addRow("verbatim of one empty line") << QByteArray("v: VERBATIM\n\nEND VERBATIM")
-                                                << QByteArray("{v: ''}");
+    QTest::addRow("verbatim of one empty line")
+        << QByteArray("v: VERBATIM\n\nEND VERBATIM") << QByteArray("{v: ''}");
     QTest::addRow("list elements")
         << QByteArray("l: LIST\nplain\n\nINT 3\nk: v\nBEGIN DATA\na\tb\nEND DATA\nEND LIST")
         << QByteArray("{l: ['plain', '', i3, 'k: v', 'BEGIN DATA', 'a\\tb', 'END DATA']}");
@@ -165,9 +171,12 @@ void TestPlotCode::blocks_data() {
     // A block without its end line ends at the last line and keeps what it read.
     QTest::addRow("open matrix") << QByteArray("m: MATRIX\na\tb") << QByteArray("{m: M['a', 'b']}");
     QTest::addRow("open verbatim") << QByteArray("v: VERBATIM\nx\ny") << QByteArray("{v: 'x\\ny'}");
-    QTest::addRow("open list") << QByteArray("l: LIST\na\nDICTIONARY\nk: v") << QByteArray("{l: ['a', {k: 'v'}]}");
-    QTest::addRow("open dictionary") << QByteArray("d: DICTIONARY\nk: v\nl: LIST") << QByteArray("{d: {k: 'v', l: []}}");
-    QTest::addRow("keyword on the last line") << QByteArray("a: 1\nm: MATRIX") << QByteArray("{a: '1', m: M[]}");
+    QTest::addRow("open list") << QByteArray("l: LIST\na\nDICTIONARY\nk: v")
+                               << QByteArray("{l: ['a', {k: 'v'}]}");
+    QTest::addRow("open dictionary") << QByteArray("d: DICTIONARY\nk: v\nl: LIST")
+                                     << QByteArray("{d: {k: 'v', l: []}}");
+    QTest::addRow("keyword on the last line")
+        << QByteArray("a: 1\nm: MATRIX") << QByteArray("{a: '1', m: M[]}");
 }
 
 void TestPlotCode::blocks() {
@@ -188,9 +197,10 @@ void TestPlotCode::trailingEndWord_data() {
                                   << QByteArray("{v: 'EXPERIMENT_DONE'}");
     QTest::addRow("elsewhere it is an ordinary line")
         << QByteArray("v: VERBATIM\nEXPERIMENT_DONE\nEND VERBATIM\n") << QByteArray("{v: 'EXPERIMENT_DONE'}");
-    QTest::addRow("only whole-line match") << QByteArray("v: VERBATIM\nEXPERIMENT_DONE \n")
-                                           << QByteArray("{v: 'EXPERIMENT_DONE '}");
-    QTest::addRow("trailing empty lines of a block") << QByteArray("v: VERBATIM\nx\n\n\n") << QByteArray("{v: 'x'}");
+    QTest::addRow("only whole-line match")
+        << QByteArray("v: VERBATIM\nEXPERIMENT_DONE \n") << QByteArray("{v: 'EXPERIMENT_DONE '}");
+    QTest::addRow("trailing empty lines of a block")
+        << QByteArray("v: VERBATIM\nx\n\n\n") << QByteArray("{v: 'x'}");
     QTest::addRow("empty text") << QByteArray("") << QByteArray("{}");
     QTest::addRow("only the end word") << QByteArray("EXPERIMENT_DONE\n") << QByteArray("{}");
 }
@@ -207,26 +217,29 @@ void TestPlotCode::dataTables_data() {
     QTest::addRow("engine rows")
         << QByteArray("BEGIN DATA\nTime\tPrey\n0.000000\t10.000000\n0.100000\t-0.000000\nEND DATA\n")
         << QByteArray("{Prey: C[10, -0], Time: C[0, 0.1]}");
-    QTest::addRow("cell reading")
-        << QByteArray("BEGIN DATA\na\tb\tc\td\n  3.5\t1e3\tabc\t-.5x\nEND DATA")
-        << QByteArray("{a: C[3.5], b: C[1000], c: C[0], d: C[-0.5]}");
+    QTest::addRow("cell reading") << QByteArray("BEGIN DATA\na\tb\tc\td\n  3.5\t1e3\tabc\t-.5x\nEND DATA")
+                                  << QByteArray("{a: C[3.5], b: C[1000], c: C[0], d: C[-0.5]}");
     // A short row adds only the cells it has; cells past the header are ignored.
     QTest::addRow("short row") << QByteArray("BEGIN DATA\na\tb\tc\n1\t2\n3\t4\t5\t6\nEND DATA")
                                << QByteArray("{a: C[1, 3], b: C[2, 4], c: C[5]}");
     QTest::addRow("empty row") << QByteArray("BEGIN DATA\na\tb\n\n1\t2\nEND DATA")
                                << QByteArray("{a: C[0, 1], b: C[2]}");
-    QTest::addRow("trailing tab") << QByteArray("BEGIN DATA\na\tb\n7\t\nEND DATA") << QByteArray("{a: C[7], b: C[0]}");
-    QTest::addRow("open table keeps its rows") << QByteArray("BEGIN DATA\na\n1\n2") << QByteArray("{a: C[1, 2]}");
-    QTest::addRow("header only") << QByteArray("BEGIN DATA\na\tb\nEND DATA") << QByteArray("{a: C[], b: C[]}");
+    QTest::addRow("trailing tab") << QByteArray("BEGIN DATA\na\tb\n7\t\nEND DATA")
+                                  << QByteArray("{a: C[7], b: C[0]}");
+    QTest::addRow("open table keeps its rows")
+        << QByteArray("BEGIN DATA\na\n1\n2") << QByteArray("{a: C[1, 2]}");
+    QTest::addRow("header only") << QByteArray("BEGIN DATA\na\tb\nEND DATA")
+                                 << QByteArray("{a: C[], b: C[]}");
     QTest::addRow("no header") << QByteArray("BEGIN DATA\nEND DATA\nx: INT 1") << QByteArray("{x: i1}");
     QTest::addRow("table at the end of the text") << QByteArray("x: 1\nBEGIN DATA") << QByteArray("{x: '1'}");
-    QTest::addRow("CRLF start line is no table") << QByteArray("BEGIN DATA\r\nt\tv\r\n1\t2\r\nEND DATA\r\n")
-                                                 << QByteArray("{}");
-    QTest::addRow("carriage returns inside the table") << QByteArray("BEGIN DATA\nt\tv\r\n1\t2\r\nEND DATA")
-                                                      << QByteArray("{t: C[1], v\r: C[2]}");
-    QTest::addRow("rows are not key-value lines") << QByteArray("BEGIN DATA\nt\nk: 5\nEND DATA")
-                                                  << QByteArray("{t: C[0]}");
-    QTest::addRow("same name twice") << QByteArray("BEGIN DATA\nt\tt\n1\t2\nEND DATA") << QByteArray("{t: C[2]}");
+    QTest::addRow("CRLF start line is no table")
+        << QByteArray("BEGIN DATA\r\nt\tv\r\n1\t2\r\nEND DATA\r\n") << QByteArray("{}");
+    QTest::addRow("carriage returns inside the table")
+        << QByteArray("BEGIN DATA\nt\tv\r\n1\t2\r\nEND DATA") << QByteArray("{t: C[1], v\r: C[2]}");
+    QTest::addRow("rows are not key-value lines")
+        << QByteArray("BEGIN DATA\nt\nk: 5\nEND DATA") << QByteArray("{t: C[0]}");
+    QTest::addRow("same name twice") << QByteArray("BEGIN DATA\nt\tt\n1\t2\nEND DATA")
+                                     << QByteArray("{t: C[2]}");
     QTest::addRow("keyword row") << QByteArray("BEGIN DATA\nt\nLIST\n4\nEND DATA\nz: 1")
                                  << QByteArray("{t: C[0, 4], z: '1'}");
 }
@@ -482,7 +495,9 @@ void TestPlotCode::colorWithString_data() {
     QTest::addRow("too long") << QByteArray("#ff00000") << 0 << 0 << 0;
     QTest::addRow("word") << QByteArray("red") << 0 << 0 << 0;
     QTest::addRow("empty") << QByteArray("") << 0 << 0 << 0;
-    QTest::addRow("seven characters, eight bytes") << QByteArray("#ff\xc3\xa9" "0ff") << 255 << 0 << 255;
+    QTest::addRow("seven characters, eight bytes") << QByteArray("#ff\xc3\xa9"
+                                                                 "0ff")
+                                                   << 255 << 0 << 255;
 }
 
 void TestPlotCode::colorWithString() {

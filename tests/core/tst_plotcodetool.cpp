@@ -31,8 +31,8 @@ Run runTool(const QStringList& arguments, const QByteArray& input = {}) {
     process.write(input);
     process.closeWriteChannel();
     process.waitForFinished(30000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-            process.readAllStandardError()};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput(), process.readAllStandardError()};
 }
 
 QByteArray json(const std::string& plotCode) {
@@ -103,18 +103,22 @@ void TestPlotCodeTool::valueForms_data() {
     QTest::addColumn<QByteArray>("plotCode");
     QTest::addColumn<QByteArray>("expected");
     QTest::addRow("empty root") << QByteArray("") << QByteArray("{}\n");
-    QTest::addRow("scalars") << QByteArray("i: INT -3\nd: DBL 2.5e-7\nc: CLR #ABCDEF\ns: text")
-                             << QByteArray("{\n  \"c\": {\"clr\": \"#abcdef\"},\n  \"d\": {\"dbl\": 2.4999999999999999e-07},\n"
-                                           "  \"i\": {\"int\": -3},\n  \"s\": \"text\"\n}\n");
-    QTest::addRow("infinities") << QByteArray("BEGIN DATA\nx\n1e999\n-1e999\nEND DATA\nd: DBL -1e999")
-                                << QByteArray("{\n  \"d\": {\"dbl\": \"-inf\"},\n  \"x\": {\"column\": [\"inf\", \"-inf\"]}\n}\n");
-    QTest::addRow("escapes") << QByteArray("s: VERBATIM\n\"q\" \\ \t\x01\x1f\x7f\r\n\xc3\xa9\nEND VERBATIM")
-                             << QByteArray("{\n  \"s\": \"\\\"q\\\" \\\\ \\t\\u0001\\u001f\x7f\\r\\n\xc3\xa9\"\n}\n");
+    QTest::addRow("scalars")
+        << QByteArray("i: INT -3\nd: DBL 2.5e-7\nc: CLR #ABCDEF\ns: text")
+        << QByteArray("{\n  \"c\": {\"clr\": \"#abcdef\"},\n  \"d\": {\"dbl\": 2.4999999999999999e-07},\n"
+                      "  \"i\": {\"int\": -3},\n  \"s\": \"text\"\n}\n");
+    QTest::addRow("infinities")
+        << QByteArray("BEGIN DATA\nx\n1e999\n-1e999\nEND DATA\nd: DBL -1e999")
+        << QByteArray("{\n  \"d\": {\"dbl\": \"-inf\"},\n  \"x\": {\"column\": [\"inf\", \"-inf\"]}\n}\n");
+    QTest::addRow("escapes")
+        << QByteArray("s: VERBATIM\n\"q\" \\ \t\x01\x1f\x7f\r\n\xc3\xa9\nEND VERBATIM")
+        << QByteArray("{\n  \"s\": \"\\\"q\\\" \\\\ \\t\\u0001\\u001f\x7f\\r\\n\xc3\xa9\"\n}\n");
     QTest::addRow("escaped key") << QByteArray("a\"\\b: 1") << QByteArray("{\n  \"a\\\"\\\\b\": \"1\"\n}\n");
-    QTest::addRow("empty containers") << QByteArray("l: LIST\nEND LIST\nd: DICTIONARY\nEND DICTIONARY\n"
-                                                    "m: MATRIX\nEND MATRIX\nBEGIN DATA\nc\nEND DATA")
-                                      << QByteArray("{\n  \"c\": {\"column\": []},\n  \"d\": {},\n  \"l\": [],\n"
-                                                    "  \"m\": {\"matrix\": []}\n}\n");
+    QTest::addRow("empty containers")
+        << QByteArray("l: LIST\nEND LIST\nd: DICTIONARY\nEND DICTIONARY\n"
+                      "m: MATRIX\nEND MATRIX\nBEGIN DATA\nc\nEND DATA")
+        << QByteArray("{\n  \"c\": {\"column\": []},\n  \"d\": {},\n  \"l\": [],\n"
+                      "  \"m\": {\"matrix\": []}\n}\n");
     QTest::addRow("shared list in full at each place")
         << QByteArray("a: LIST\nx\nEND LIST\nb: LIST\nREF a\nREF a\nEND LIST")
         << QByteArray("{\n  \"a\": [\n    \"x\"\n  ],\n  \"b\": [\n    [\n      \"x\"\n    ],\n"

@@ -16,12 +16,18 @@ private slots:
         QTest::addColumn<PlotSaveKind>("kind");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("type");
-        QTest::addRow("parameters") << PlotSaveKind::Parameters << "Population v Time Parameters.txt" << "txt";
-        QTest::addRow("results") << PlotSaveKind::Results << "Population v Time Results.txt" << "txt";
-        QTest::addRow("TIFF") << PlotSaveKind::TIFF << "Drawn Plot.tif" << "tif";
-        QTest::addRow("PDF") << PlotSaveKind::PDF << "Drawn Plot.pdf" << "pdf";
-        QTest::addRow("SVG") << PlotSaveKind::SVG << "Drawn Plot.svg" << "svg";
-        QTest::addRow("PNG") << PlotSaveKind::PNG << "Drawn Plot.png" << "png";
+        QTest::addRow("parameters") << PlotSaveKind::Parameters << "Population v Time Parameters.txt"
+                                    << "txt";
+        QTest::addRow("results") << PlotSaveKind::Results << "Population v Time Results.txt"
+                                 << "txt";
+        QTest::addRow("TIFF") << PlotSaveKind::TIFF << "Drawn Plot.tif"
+                              << "tif";
+        QTest::addRow("PDF") << PlotSaveKind::PDF << "Drawn Plot.pdf"
+                             << "pdf";
+        QTest::addRow("SVG") << PlotSaveKind::SVG << "Drawn Plot.svg"
+                             << "svg";
+        QTest::addRow("PNG") << PlotSaveKind::PNG << "Drawn Plot.png"
+                             << "png";
     }
     void namesAndTypes() {
         QFETCH(PlotSaveKind, kind);
@@ -34,11 +40,16 @@ private slots:
     void titlesNeverMakeAPath_data() {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("safe");
-        QTest::addRow("plain") << "N v Time" << "N v Time";
-        QTest::addRow("one slash") << "N/K v Time" << "N-K v Time";
-        QTest::addRow("a path") << "../../etc/passwd" << "..-..-etc-passwd";
-        QTest::addRow("other characters stay") << "N\u2080 \u00b1 \\ : *" << "N\u2080 \u00b1 \\ : *";
-        QTest::addRow("empty") << "" << "";
+        QTest::addRow("plain") << "N v Time"
+                               << "N v Time";
+        QTest::addRow("one slash") << "N/K v Time"
+                                   << "N-K v Time";
+        QTest::addRow("a path") << "../../etc/passwd"
+                                << "..-..-etc-passwd";
+        QTest::addRow("other characters stay") << "N\u2080 \u00b1 \\ : *"
+                                               << "N\u2080 \u00b1 \\ : *";
+        QTest::addRow("empty") << ""
+                               << "";
     }
     void titlesNeverMakeAPath() {
         QFETCH(QString, title);

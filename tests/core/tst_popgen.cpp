@@ -17,7 +17,9 @@ using namespace orvane;
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 QStringList q(const std::vector<std::string>& v) {
     QStringList out;
@@ -122,21 +124,26 @@ void TestPopGen::argumentVector_data() {
 
     const QStringList head{"2", "500", "10", "0.500000"};
     QTest::addRow("new document") << 0 << 0 << 1 << true << 0.0001
-                                  << head + QStringList{"1.000000", "1.000000", "1.000000", "1", "0", "0", "0.00010000"};
+                                  << head + QStringList{"1.000000", "1.000000", "1.000000",  "1",
+                                                        "0",        "0",        "0.00010000"};
     QTest::addRow("stopping off") << 0 << 0 << 1 << false << 0.0001
-                                  << head + QStringList{"1.000000", "1.000000", "1.000000", "1", "0", "0", "-1.0"};
+                                  << head + QStringList{"1.000000", "1.000000", "1.000000", "1",
+                                                        "0",        "0",        "-1.0"};
     QTest::addRow("threshold rounded to 8 decimals")
         << 0 << 0 << 1 << true << 0.000123456789
         << head + QStringList{"1.000000", "1.000000", "1.000000", "1", "0", "0", "0.00012346"};
     QTest::addRow("selection on") << 1 << 0 << 1 << true << 0.0001
-                                  << head + QStringList{"0.900000", "1.000000", "0.800000", "1", "0", "0", "0.00010000"};
+                                  << head + QStringList{"0.900000", "1.000000", "0.800000",  "1",
+                                                        "0",        "0",        "0.00010000"};
     QTest::addRow("drift off, 20 trials typed")
         << 0 << 0 << 20 << true << 0.0001
         << head + QStringList{"1.000000", "1.000000", "1.000000", "1", "0", "0", "0.00010000"};
-    QTest::addRow("drift on, 20 trials") << 0 << 1 << 20 << true << 0.0001
-                                         << head + QStringList{"1.000000", "1.000000", "1.000000", "20", "1", "1", "0.00010000"};
-    QTest::addRow("drift on, 1 trial") << 1 << 1 << 1 << true << 0.0001
-                                       << head + QStringList{"0.900000", "1.000000", "0.800000", "1", "0", "1", "0.00010000"};
+    QTest::addRow("drift on, 20 trials")
+        << 0 << 1 << 20 << true << 0.0001
+        << head + QStringList{"1.000000", "1.000000", "1.000000", "20", "1", "1", "0.00010000"};
+    QTest::addRow("drift on, 1 trial")
+        << 1 << 1 << 1 << true << 0.0001
+        << head + QStringList{"0.900000", "1.000000", "0.800000", "1", "0", "1", "0.00010000"};
 }
 
 void TestPopGen::argumentVector() {
@@ -174,7 +181,8 @@ void TestPopGen::seedSequenceAcrossCalculationsAndSave() {
     QCOMPARE(p.argumentsForEvaluator(settings).back(), format("%d", s + 1));
 
     const auto bytes = p.toBytes();
-    auto reopened = PopGenParameters::fromBytes(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    auto reopened = PopGenParameters::fromBytes(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     QVERIFY(reopened);
     QCOMPARE(reopened->randomSeed, s + 2);
     QCOMPARE(reopened->argumentsForEvaluator(settings).back(), format("%d", s + 2));
@@ -207,8 +215,10 @@ void TestPopGen::parametersReport_data() {
                                  fitness, trials, multiple, selection, drift);
     };
     const char* typed = "Genotype AA Fitness: 0.90\nGenotype Aa Fitness: 1.00\nGenotype aa Fitness: 0.80\n";
-    QTest::addRow("selection off still shows the typed fitnesses") << 0 << 0 << 1 << report(typed, 1, "No", "No", "No");
-    QTest::addRow("drift off still shows the typed trials") << 1 << 0 << 20 << report(typed, 20, "Yes", "Yes", "No");
+    QTest::addRow("selection off still shows the typed fitnesses")
+        << 0 << 0 << 1 << report(typed, 1, "No", "No", "No");
+    QTest::addRow("drift off still shows the typed trials")
+        << 1 << 0 << 20 << report(typed, 20, "Yes", "Yes", "No");
     QTest::addRow("drift on") << 0 << 1 << 3 << report(typed, 3, "Yes", "No", "Yes");
 }
 
@@ -242,10 +252,12 @@ void TestPopGen::parametersDictionary() {
     QStringList keys;
     for (const auto& [key, value] : *d)
         keys << q(key);
-    QCOMPARE(keys, (QStringList{"alleleAFrequency", "drift", "generations", "genotypeAAFitness", "genotypeAaFitness",
-                                "genotypeaaFitness", "multipleTrials", "numberOfTrials", "populationSize",
-                                "simulateGeneticSelection"}));
-    const auto integer = [&](const char* key) { return d->get(key).integer() ? *d->get(key).integer() : -999; };
+    QCOMPARE(keys, (QStringList{"alleleAFrequency", "drift", "generations", "genotypeAAFitness",
+                                "genotypeAaFitness", "genotypeaaFitness", "multipleTrials", "numberOfTrials",
+                                "populationSize", "simulateGeneticSelection"}));
+    const auto integer = [&](const char* key) {
+        return d->get(key).integer() ? *d->get(key).integer() : -999;
+    };
     const auto real = [&](const char* key) { return d->get(key).real() ? *d->get(key).real() : -999.0; };
     QCOMPARE(integer("generations"), 40);
     QCOMPARE(integer("populationSize"), 25);
@@ -263,15 +275,15 @@ void TestPopGen::byteImageLayoutAndRoundTrip() {
     PopGenParameters p;
     p.generations = 0x01020304;
     p.populationSize = -2;
-    p.alleleAFrequency = 0.5;       // 3fe0000000000000
-    p.genotypeAAFitness = 1.0;      // 3ff0000000000000
-    p.genotypeAaFitness = 2.0;      // 4000000000000000
-    p.genotypeaaFitness = -1.0;     // bff0000000000000
+    p.alleleAFrequency = 0.5;   // 3fe0000000000000
+    p.genotypeAAFitness = 1.0;  // 3ff0000000000000
+    p.genotypeAaFitness = 2.0;  // 4000000000000000
+    p.genotypeaaFitness = -1.0; // bff0000000000000
     p.numberOfTrials = 5;
     p.multipleTrials = 1;
     p.simulateGeneticSelection = 1;
     p.drift = 0;
-    p.epsilon = 0.25;               // 3fd0000000000000
+    p.epsilon = 0.25; // 3fd0000000000000
     p.randomSeed = INT_MIN;
 
     const QByteArray expected = QByteArray::fromHex("04030201"
@@ -288,7 +300,8 @@ void TestPopGen::byteImageLayoutAndRoundTrip() {
                                                     "00000080"
                                                     "00000000");
     const auto bytes = p.toBytes();
-    QCOMPARE(QByteArray(reinterpret_cast<const char*>(bytes.data()), int(bytes.size())).toHex(), expected.toHex());
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(bytes.data()), int(bytes.size())).toHex(),
+             expected.toHex());
 
     // An opened file's padding goes back out as it came in; a longer file is read from its first 72 bytes.
     QByteArray file = expected;
@@ -316,32 +329,64 @@ void TestPopGen::shortFileRefused() {
     const std::string data(static_cast<std::size_t>(size), '\x7f');
     std::string error;
     QVERIFY(!PopGenParameters::fromBytes(data, &error));
-    QCOMPARE(q(error), QString::asprintf("The file holds %d bytes, but a population genetics document needs 72.", size));
+    QCOMPARE(q(error), QString::asprintf(
+                           "The file holds %d bytes, but a population genetics document needs 72.", size));
 }
 
 void TestPopGen::setField_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("error"); // empty when accepted
+    QTest::addColumn<QString>("error");    // empty when accepted
     QTest::addColumn<QString>("argument"); // the Evaluator word it changes, as "index=value"
 
-    QTest::addRow("generations") << "generations" << "120" << "" << "2=120";
-    QTest::addRow("frequency") << "alleleAFrequency" << "0.25" << "" << "4=0.250000";
-    QTest::addRow("trials with drift") << "numberOfTrials" << "7" << "" << "8=7";
-    QTest::addRow("seed") << "randomSeed" << "-3" << "" << "12=-3";
-    QTest::addRow("drift box") << "drift" << "1" << "" << "10=1";
-    QTest::addRow("box needs 0 or 1") << "drift" << "2" << "drift needs 0 or 1, not \"2\"." << "";
-    QTest::addRow("integer needs a whole number") << "generations" << "12.5"
-                                                  << "generations needs a whole number, not \"12.5\"." << "";
-    QTest::addRow("integer out of range") << "populationSize" << "3000000000"
-                                          << "populationSize needs a whole number, not \"3000000000\"." << "";
-    QTest::addRow("double needs a number") << "genotypeAAFitness" << "" << "genotypeAAFitness needs a number, not \"\"."
+    QTest::addRow("generations") << "generations"
+                                 << "120"
+                                 << ""
+                                 << "2=120";
+    QTest::addRow("frequency") << "alleleAFrequency"
+                               << "0.25"
+                               << ""
+                               << "4=0.250000";
+    QTest::addRow("trials with drift") << "numberOfTrials"
+                                       << "7"
+                                       << ""
+                                       << "8=7";
+    QTest::addRow("seed") << "randomSeed"
+                          << "-3"
+                          << ""
+                          << "12=-3";
+    QTest::addRow("drift box") << "drift"
+                               << "1"
+                               << ""
+                               << "10=1";
+    QTest::addRow("box needs 0 or 1") << "drift"
+                                      << "2"
+                                      << "drift needs 0 or 1, not \"2\"."
+                                      << "";
+    QTest::addRow("integer needs a whole number") << "generations"
+                                                  << "12.5"
+                                                  << "generations needs a whole number, not \"12.5\"."
+                                                  << "";
+    QTest::addRow("integer out of range") << "populationSize"
+                                          << "3000000000"
+                                          << "populationSize needs a whole number, not \"3000000000\"."
+                                          << "";
+    QTest::addRow("double needs a number") << "genotypeAAFitness"
+                                           << ""
+                                           << "genotypeAAFitness needs a number, not \"\"."
                                            << "";
-    QTest::addRow("infinity refused") << "genotypeAAFitness" << "inf"
-                                      << "genotypeAAFitness needs a number, not \"inf\"." << "";
-    QTest::addRow("derived field") << "multipleTrials" << "1"
-                                   << "multipleTrials is not a population genetics parameter." << "";
-    QTest::addRow("unused field") << "epsilon" << "0.1" << "epsilon is not a population genetics parameter." << "";
+    QTest::addRow("infinity refused") << "genotypeAAFitness"
+                                      << "inf"
+                                      << "genotypeAAFitness needs a number, not \"inf\"."
+                                      << "";
+    QTest::addRow("derived field") << "multipleTrials"
+                                   << "1"
+                                   << "multipleTrials is not a population genetics parameter."
+                                   << "";
+    QTest::addRow("unused field") << "epsilon"
+                                  << "0.1"
+                                  << "epsilon is not a population genetics parameter."
+                                  << "";
 }
 
 void TestPopGen::setField() {
@@ -397,27 +442,36 @@ void TestPopGen::trialsCutFromEngineOutput() {
 void TestPopGen::malformedTrialText_data() {
     QTest::addColumn<QString>("output");
     QTest::addColumn<int>("trials");
-    QTest::addColumn<QString>("frequency1");  // the last trial's values, blank-separated
+    QTest::addColumn<QString>("frequency1"); // the last trial's values, blank-separated
     QTest::addColumn<QString>("fitness2");
     QTest::addColumn<bool>("dataMissing");
 
-    QTest::addRow("engine's usage message") << QString::fromStdString(fixture("usage_message.txt")) << 0 << "-" << "-"
-                                            << true;
-    QTest::addRow("nothing between the frame words") << "EXPERIMENT_DONE" << 0 << "-" << "-" << true;
+    QTest::addRow("engine's usage message")
+        << QString::fromStdString(fixture("usage_message.txt")) << 0 << "-"
+        << "-" << true;
+    QTest::addRow("nothing between the frame words") << "EXPERIMENT_DONE" << 0 << "-"
+                                                     << "-" << true;
     QTest::addRow("stopped before TRIAL_DONE")
-        << "Genetics-Set\nGenerations\tFrequency1\tFitness1\n0\t0.5\t1\n" << 0 << "-" << "-" << true;
-    QTest::addRow("no Fitness-Set") << "Genetics-Set\nGenerations\tFrequency1\tFitness1\n0\t0.5\t1\n1\t0.4\t1\n"
-                                       "TRIAL_DONE\nEXPERIMENT_DONE"
-                                    << 1 << "0.5 0.4" << "-" << true;
-    QTest::addRow("header only") << "Genetics-Set\nTRIAL_DONE\nEXPERIMENT_DONE" << 1 << "-" << "-" << true;
+        << "Genetics-Set\nGenerations\tFrequency1\tFitness1\n0\t0.5\t1\n"
+        << 0 << "-"
+        << "-" << true;
+    QTest::addRow("no Fitness-Set")
+        << "Genetics-Set\nGenerations\tFrequency1\tFitness1\n0\t0.5\t1\n1\t0.4\t1\n"
+           "TRIAL_DONE\nEXPERIMENT_DONE"
+        << 1 << "0.5 0.4"
+        << "-" << true;
+    QTest::addRow("header only") << "Genetics-Set\nTRIAL_DONE\nEXPERIMENT_DONE" << 1 << "-"
+                                 << "-" << true;
     QTest::addRow("extra fields ignored, words read as 0")
         << "Genetics-Set\nGenerations\tFrequency1\tFitness1\n0\t0.5\t1\t9\t9\t9\t9\n1\tabc\t1\n"
            "Fitness-Set\nFrequency2\tFitness2\n0.5\t0.75\t9\t9\nTRIAL_DONE\nEXPERIMENT_DONE"
-        << 1 << "0.5 0" << "0.75" << false;
+        << 1 << "0.5 0"
+        << "0.75" << false;
     QTest::addRow("short rows leave short lists")
         << "Genetics-Set\nGenerations\tFrequency1\tFitness1\n0\t0.5\n1\t0.25\t1\n"
            "Fitness-Set\nFrequency2\tFitness2\n0.5\nTRIAL_DONE\nEXPERIMENT_DONE"
-        << 1 << "0.5 0.25" << "" << false;
+        << 1 << "0.5 0.25"
+        << "" << false;
 }
 
 void TestPopGen::malformedTrialText() {
@@ -433,8 +487,9 @@ void TestPopGen::malformedTrialText() {
     if (dataMissing) {
         QCOMPARE(q(c.alert->message), QStringLiteral("Data are missing."));
         QCOMPARE(q(c.alert->informativeText),
-                 QStringLiteral("An error has occurred.  The evaluator did not return all of the data required by the "
-                                "experiment."));
+                 QStringLiteral(
+                     "An error has occurred.  The evaluator did not return all of the data required by the "
+                     "experiment."));
         QVERIFY(c.plots().empty());
         // The records cut from the text stay, even from a single-trial calculation.
         QCOMPARE(int(c.newTrials.size()), trials);
@@ -476,7 +531,8 @@ void TestPopGen::comment_data() {
     QTest::addRow("first crossing, not the last value") << dipAt300 << 0.0001 << "Loss after 300 generations";
     QTest::addRow("loss at generation 0") << QList<double>{0.0} << 0.01 << "Loss after 0 generations";
     QTest::addRow("drift below zero") << QList<double>{0.5, -0.02} << 0.0001 << "Loss after 1 generations";
-    QTest::addRow("at the threshold is not past it") << QList<double>{0.5, 0.25, 0.75} << 0.25 << "No fixation or loss";
+    QTest::addRow("at the threshold is not past it")
+        << QList<double>{0.5, 0.25, 0.75} << 0.25 << "No fixation or loss";
     QTest::addRow("loss tested first") << QList<double>{0.5} << 0.6 << "Loss after 0 generations";
     QTest::addRow("no threshold crossed") << QList<double>{0.5, 0.6, 0.7} << 0.0001 << "No fixation or loss";
     QTest::addRow("no generations") << QList<double>{} << 0.0001 << "No fixation or loss";
@@ -521,7 +577,8 @@ void TestPopGen::plotRecords() {
 
     const auto plots = c.plots();
     QCOMPARE(plots.size(), std::size_t{3});
-    QVERIFY(plots[0] == c.geneticsResults && plots[1] == c.meanFitnessResults && plots[2] == c.fitnessResults);
+    QVERIFY(plots[0] == c.geneticsResults && plots[1] == c.meanFitnessResults &&
+            plots[2] == c.fitnessResults);
 
     struct Expected {
         const char* longTitle;
@@ -536,12 +593,12 @@ void TestPopGen::plotRecords() {
         QString comment;
     };
     const Expected expected[] = {
-        {"Allele Frequency v. Generations", "Allele Frequency v. Time", "Generations", "Frequency of allele A", false,
-         6, 6, "Generations", "Frequency1", "No fixation or loss"},
-        {"Population Fitness v. Generations", "Mean Fitness v. Time", "Generations", "Mean Population Fitness", false,
-         6, 6, "Generations", "Fitness1", "No fixation or loss"},
-        {"Mean Population Fitness v. Allele Frequency", "Mean Fitness v. Allele Frequency", "Allele Frequency",
-         "Mean Population Fitness", true, 1.0, 10, "Frequency2", "Fitness2", ""},
+        {"Allele Frequency v. Generations", "Allele Frequency v. Time", "Generations",
+         "Frequency of allele A", false, 6, 6, "Generations", "Frequency1", "No fixation or loss"},
+        {"Population Fitness v. Generations", "Mean Fitness v. Time", "Generations",
+         "Mean Population Fitness", false, 6, 6, "Generations", "Fitness1", "No fixation or loss"},
+        {"Mean Population Fitness v. Allele Frequency", "Mean Fitness v. Allele Frequency",
+         "Allele Frequency", "Mean Population Fitness", true, 1.0, 10, "Frequency2", "Fitness2", ""},
     };
     const auto cut = popgen::trialsFromOutput(fixture("drift_three_trials.txt"), nullptr);
     const Dictionary& lastTrial = *cut.back();
@@ -551,9 +608,9 @@ void TestPopGen::plotRecords() {
         QStringList keyNames;
         for (const auto& [key, value] : plot)
             keyNames << q(key);
-        QCOMPARE(keyNames, (QStringList{"comment", "curves", "long-title", "parameters-report", "results-report",
-                                        "short-title", "x-axis-label", "x-max", "x-min", "x-ticks", "y-axis-label",
-                                        "y-max", "y-min", "y-ticks"}));
+        QCOMPARE(keyNames, (QStringList{"comment", "curves", "long-title", "parameters-report",
+                                        "results-report", "short-title", "x-axis-label", "x-max", "x-min",
+                                        "x-ticks", "y-axis-label", "y-max", "y-min", "y-ticks"}));
         QCOMPARE(q(*readString(plot, keys::longTitle)), QString(e.longTitle));
         QCOMPARE(q(*readString(plot, keys::shortTitle)), QString(e.shortTitle));
         QCOMPARE(q(*readString(plot, keys::xAxisLabel)), QString(e.xLabel));
@@ -584,7 +641,9 @@ void TestPopGen::plotRecords() {
         QCOMPARE(*y, *popgen::dataSet(lastTrial, e.y));
     }
     // The curves over generations share the kept trial's time column.
-    const auto xOf = [&](int i) { return plots[i]->get(keys::curves).list()->at(0).dictionary()->get(keys::xData).columnPtr(); };
+    const auto xOf = [&](int i) {
+        return plots[i]->get(keys::curves).list()->at(0).dictionary()->get(keys::xData).columnPtr();
+    };
     QVERIFY(xOf(0) == xOf(1));
     QVERIFY(xOf(0) == popgen::dataSet(*c.newTrials.back(), "Generations"));
     QVERIFY(!Curve::isEqualToCurve(*plots[0]->get(keys::curves).list()->at(0).dictionary(),
@@ -605,8 +664,8 @@ void TestPopGen::plotAxisFollowsGenerations() {
     QFETCH(int, rows);
     QFETCH(int, xMax);
     QFETCH(int, xTicks);
-    const auto c = popgen::finishCalculation(engineOutput({std::vector<double>(rows, 0.5)}), PopGenParameters{},
-                                             Settings{});
+    const auto c = popgen::finishCalculation(engineOutput({std::vector<double>(rows, 0.5)}),
+                                             PopGenParameters{}, Settings{});
     QVERIFY(!c.alert);
     for (const auto& plot : {c.geneticsResults, c.meanFitnessResults}) {
         QCOMPARE(plot->get(keys::xMax).integer() ? *plot->get(keys::xMax).integer() : -1, xMax);
@@ -615,8 +674,8 @@ void TestPopGen::plotAxisFollowsGenerations() {
 }
 
 void TestPopGen::resultsReport() {
-    const std::string report = popgen::resultsReport("Params", {0, 1, 2}, {0.5, 0.25, 0.0625}, {1, 0.9, 0.8125},
-                                                     {0, 0.5, 0}, {0.8, 0.9});
+    const std::string report = popgen::resultsReport("Params", {0, 1, 2}, {0.5, 0.25, 0.0625},
+                                                     {1, 0.9, 0.8125}, {0, 0.5, 0}, {0.8, 0.9});
     QCOMPARE(q(report), QStringLiteral("Params\n\nGenetics v. Time\n"
                                        "0.000 0.500\n1.000 0.250\n2.000 0.062\n"
                                        "\nFitness v. Time\n"
@@ -647,8 +706,8 @@ void TestPopGen::trialsKeptByRecord() {
     QFETCH(bool, showWindow);
     PopGenParameters p = driftRecord(numberOfTrials, 0.5, 10);
     p.drift = drift;
-    const auto c = popgen::finishCalculation(engineOutput(std::vector<std::vector<double>>(trialsRun, {0.5, 0.6})),
-                                             p, Settings{});
+    const auto c = popgen::finishCalculation(
+        engineOutput(std::vector<std::vector<double>>(trialsRun, {0.5, 0.6})), p, Settings{});
     QVERIFY(!c.alert);
     QCOMPARE(int(c.newTrials.size()), kept);
     QCOMPARE(c.showMultipleTrialsWindow, showWindow);
@@ -664,14 +723,15 @@ void TestPopGen::trialTableAcrossCalculations() {
         trials.insert(trials.end(), c.newTrials.begin(), c.newTrials.end());
     };
     calculate(driftRecord(3, 0.5, 10), fixture("drift_three_trials.txt"));
-    calculate(driftRecord(5, 0.2, 40), engineOutput({{0.2, 0.1, 0.00001}, {0.2, 0.6, 0.99999}, {0.2, 0.3},
-                                                     {0.2}, {0.2, 0.1, 0.3, 0.2}}));
+    calculate(
+        driftRecord(5, 0.2, 40),
+        engineOutput({{0.2, 0.1, 0.00001}, {0.2, 0.6, 0.99999}, {0.2, 0.3}, {0.2}, {0.2, 0.1, 0.3, 0.2}}));
     calculate(driftRecord(1, 0.9, 99), engineOutput({{0.9, 0.99999}})); // single trial: not kept
     QCOMPARE(trials.size(), std::size_t{8});
 
     const QStringList columns = q(popgen::trialTableColumnTitles());
-    QCOMPARE(columns, (QStringList{"Allele A Freq", "Population Size", "AA Fitness", "Aa Fitness", "aa Fitness",
-                                   "Time to Fix/Loss", "Fixation/Loss"}));
+    QCOMPARE(columns, (QStringList{"Allele A Freq", "Population Size", "AA Fitness", "Aa Fitness",
+                                   "aa Fitness", "Time to Fix/Loss", "Fixation/Loss"}));
     const QStringList expectedRows[] = {
         {"0.5000", "10", "1.0000", "1.0000", "1.0000", "3", "Loss"},
         {"0.5000", "10", "1.0000", "1.0000", "1.0000", "4", "Fixation"},
@@ -687,20 +747,25 @@ void TestPopGen::trialTableAcrossCalculations() {
     for (int row = 0; row < 8; ++row) {
         QStringList cells;
         for (const QString& column : columns)
-            cells << q(popgen::cellText(popgen::trialTableCell(trials, row, column.toStdString(), settings, sink)));
+            cells << q(
+                popgen::cellText(popgen::trialTableCell(trials, row, column.toStdString(), settings, sink)));
         QCOMPARE(cells, expectedRows[row]);
     }
     QVERIFY(log.empty());
     // The stored numbers come back as stored; the time is an integer.
     QCOMPARE(popgen::trialTableCell(trials, 3, "Allele A Freq", settings, sink).kind(), Value::Kind::Real);
-    QCOMPARE(popgen::trialTableCell(trials, 3, "Population Size", settings, sink).kind(), Value::Kind::Integer);
-    QCOMPARE(popgen::trialTableCell(trials, 3, "Time to Fix/Loss", settings, sink).kind(), Value::Kind::Integer);
-    QCOMPARE(q(*popgen::trialTableCell(trials, 0, "Seed", settings, sink).string()), QStringLiteral("Unknown column"));
+    QCOMPARE(popgen::trialTableCell(trials, 3, "Population Size", settings, sink).kind(),
+             Value::Kind::Integer);
+    QCOMPARE(popgen::trialTableCell(trials, 3, "Time to Fix/Loss", settings, sink).kind(),
+             Value::Kind::Integer);
+    QCOMPARE(q(*popgen::trialTableCell(trials, 0, "Seed", settings, sink).string()),
+             QStringLiteral("Unknown column"));
     QVERIFY(popgen::trialTableCell(trials, 8, "Allele A Freq", settings, sink).isNone());
 
     // The outcome judges the last frequency with the current threshold.
     settings.popGeneticsFixationLossThreshold = 0.05;
-    QCOMPARE(popgen::outcomeInTrialIndex(trials, 0, settings.popGeneticsFixationLossThreshold), std::string("Loss"));
+    QCOMPARE(popgen::outcomeInTrialIndex(trials, 0, settings.popGeneticsFixationLossThreshold),
+             std::string("Loss"));
     QCOMPARE(popgen::outcomeInTrialIndex(trials, 2, 0.45), std::string("Fixation"));
 }
 
@@ -709,7 +774,8 @@ void TestPopGen::trialQueriesWithoutData() {
     auto bare = makeDictionary();
     bare->set(popGenKeys::params, PopGenParameters{}.parametersDictionary());
     bare->set(popGenKeys::dataSets, makeList());
-    const auto empty = popgen::trialsFromOutput(engineOutput({{}}), PopGenParameters{}.parametersDictionary());
+    const auto empty =
+        popgen::trialsFromOutput(engineOutput({{}}), PopGenParameters{}.parametersDictionary());
     const std::vector<DictionaryPtr> trials{bare, empty.front()};
 
     std::vector<std::string> log;
@@ -718,8 +784,9 @@ void TestPopGen::trialQueriesWithoutData() {
     QCOMPARE(popgen::fixationInTrialIndex(trials, 0, 0.5, sink), false);
     QCOMPARE(popgen::lossInTrialIndex(trials, 0, 0.5, sink), false);
     QCOMPARE(popgen::timeToFixOrLossInTrialIndex(trials, 5, sink), 0);
-    QCOMPARE(q(log), (QStringList{"No generations data found for trial 0", "No frequency1Data found for trial 0",
-                                  "No frequency1Data found for trial 0", "No generations data found for trial 5"}));
+    QCOMPARE(q(log),
+             (QStringList{"No generations data found for trial 0", "No frequency1Data found for trial 0",
+                          "No frequency1Data found for trial 0", "No generations data found for trial 5"}));
 
     // No generations at all: the time is the last generation, -1, and there is no outcome to judge.
     log.clear();
@@ -744,12 +811,13 @@ void TestPopGen::textExport() {
         trials.insert(trials.end(), c.newTrials.begin(), c.newTrials.end());
     }
     QCOMPARE(q(popgen::trialsAsText(trials, Settings{})),
-             QStringLiteral("Allele A Freq\tPopulation Size\tAA Fitness\tAa Fitness\taa Fitness\tTime to Fix/Loss\t"
-                            "Fixation/Loss\n"
-                            "0.1235\t12\t0.9000\t1.0000\t1.0000\t1\tLoss\n"
-                            "0.1235\t12\t0.9000\t1.0000\t1.0000\t1\tUndetermined\n"
-                            "0.7500\t1000\t1.0000\t1.0000\t0.5556\t1\tFixation\n"
-                            "0.7500\t1000\t1.0000\t1.0000\t0.5556\t0\tUndetermined\n"));
+             QStringLiteral(
+                 "Allele A Freq\tPopulation Size\tAA Fitness\tAa Fitness\taa Fitness\tTime to Fix/Loss\t"
+                 "Fixation/Loss\n"
+                 "0.1235\t12\t0.9000\t1.0000\t1.0000\t1\tLoss\n"
+                 "0.1235\t12\t0.9000\t1.0000\t1.0000\t1\tUndetermined\n"
+                 "0.7500\t1000\t1.0000\t1.0000\t0.5556\t1\tFixation\n"
+                 "0.7500\t1000\t1.0000\t1.0000\t0.5556\t0\tUndetermined\n"));
     QCOMPARE(q(popgen::trialsFileName("Run 1")), QStringLiteral("Run 1 Trials"));
     QCOMPARE(q(popgen::multipleTrialsWindowTitle("Run 1")), QStringLiteral("Run 1 Data"));
     QCOMPARE(q(popgen::plotWindowTitle("Run 1")), QStringLiteral("Genetics Graphics: Run 1"));
@@ -768,27 +836,34 @@ void TestPopGen::latexExportTakesEachTrialsParameters() {
         trials.insert(trials.end(), c.newTrials.begin(), c.newTrials.end());
     }
     QCOMPARE(q(popgen::trialsAsLaTeX(trials, "Untitled", Settings{})),
-             QStringLiteral("\\begin{table}[htbp]\n"
-                            "\\centering\n"
-                            "\\begin{tabular}{ccccccc}\n"
-                            "Allele A Freq & Population Size & AA Fitness & Aa Fitness & aa Fitness & Time to Fix/Loss "
-                            "& Fixation/Loss \\\\ \n"
-                            "0.2500 & 20 & 1.0000 & 1.0000 & 1.0000 & 1 & Loss \\\\ \n"
-                            "0.2500 & 20 & 1.0000 & 1.0000 & 1.0000 & 2 & Undetermined \\\\ \n"
-                            "0.8000 & 300 & 1.0000 & 1.0000 & 1.0000 & 1 & Fixation \\\\ \n"
-                            "\\end{tabular}\n"
-                            "\\caption{Untitled Trials}\n"
-                            "\\end{table}\n"));
+             QStringLiteral(
+                 "\\begin{table}[htbp]\n"
+                 "\\centering\n"
+                 "\\begin{tabular}{ccccccc}\n"
+                 "Allele A Freq & Population Size & AA Fitness & Aa Fitness & aa Fitness & Time to Fix/Loss "
+                 "& Fixation/Loss \\\\ \n"
+                 "0.2500 & 20 & 1.0000 & 1.0000 & 1.0000 & 1 & Loss \\\\ \n"
+                 "0.2500 & 20 & 1.0000 & 1.0000 & 1.0000 & 2 & Undetermined \\\\ \n"
+                 "0.8000 & 300 & 1.0000 & 1.0000 & 1.0000 & 1 & Fixation \\\\ \n"
+                 "\\end{tabular}\n"
+                 "\\caption{Untitled Trials}\n"
+                 "\\end{table}\n"));
 }
 
 void TestPopGen::latexCaptionEscaped_data() {
     QTest::addColumn<QString>("displayName");
     QTest::addColumn<QString>("caption");
-    QTest::addRow("underscore and hash") << "my_run #2" << "my\\_run \\#2 Trials";
-    QTest::addRow("the other specials") << "a&b%c$d{e}f" << "a\\&b\\%c\\$d\\{e\\}f Trials";
-    QTest::addRow("backslash, caret, tilde") << "x\\y^z~" << "x\\textbackslash{}y\\textasciicircum{}z\\textasciitilde{} Trials";
-    QTest::addRow("glyphs the default encoding swaps") << "<a|b>" << "\\textless{}a\\textbar{}b\\textgreater{} Trials";
-    QTest::addRow("plain") << "Run 1 (copy)" << "Run 1 (copy) Trials";
+    QTest::addRow("underscore and hash") << "my_run #2"
+                                         << "my\\_run \\#2 Trials";
+    QTest::addRow("the other specials") << "a&b%c$d{e}f"
+                                        << "a\\&b\\%c\\$d\\{e\\}f Trials";
+    QTest::addRow("backslash, caret, tilde")
+        << "x\\y^z~"
+        << "x\\textbackslash{}y\\textasciicircum{}z\\textasciitilde{} Trials";
+    QTest::addRow("glyphs the default encoding swaps") << "<a|b>"
+                                                       << "\\textless{}a\\textbar{}b\\textgreater{} Trials";
+    QTest::addRow("plain") << "Run 1 (copy)"
+                           << "Run 1 (copy) Trials";
 }
 
 void TestPopGen::latexCaptionEscaped() {

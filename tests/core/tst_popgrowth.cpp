@@ -50,7 +50,9 @@ PopGrowthParameters withFields(const QStringList& assignments) {
     return p;
 }
 
-Column column(const Value& v) { return v.column() ? *v.column() : Column{}; }
+Column column(const Value& v) {
+    return v.column() ? *v.column() : Column{};
+}
 
 } // namespace
 
@@ -89,12 +91,14 @@ private slots:
 void TestPopGrowth::newDocumentArgumentsAndSeed() {
     PopGrowthParameters p;
     const Settings settings;
-    QCOMPARE(toQt(p.argumentsForEvaluator(false, settings)),
-             QStringList({"0", "200.000000", "10.000000", "0.050000", "0.000000", "0", "0", "0.000000", "100.000000",
-                          "0.000000", "0", "1", "0", "1", "0", "0.01000000", "0", "1.000000", "0"}));
+    QCOMPARE(
+        toQt(p.argumentsForEvaluator(false, settings)),
+        QStringList({"0", "200.000000", "10.000000", "0.050000", "0.000000", "0", "0", "0.000000",
+                     "100.000000", "0.000000", "0", "1", "0", "1", "0", "0.01000000", "0", "1.000000", "0"}));
     // Every calculation consumes a seed, and the saved file carries the next one.
     QCOMPARE(p.argumentsForEvaluator(false, settings).back(), "1"s);
-    QCOMPARE(PopGrowthParameters::fromBytes(std::string_view(reinterpret_cast<const char*>(p.toBytes().data()), 120))
+    QCOMPARE(PopGrowthParameters::fromBytes(
+                 std::string_view(reinterpret_cast<const char*>(p.toBytes().data()), 120))
                  ->randomSeed,
              2);
     p.randomSeed = INT_MAX;
@@ -111,31 +115,32 @@ void TestPopGrowth::argumentsFollowChoices_data() {
     QTest::addColumn<QStringList>("expected");
 
     const QStringList noisyR{"rateOfIncreaseErrorSize=0.2", "rateOfIncreaseErrorDistributionType=1"};
-    QTest::addRow("stochastic sends the r error") << true << noisyR << 0.01 << QList<int>{5, 6}
-                                                  << QStringList{"0.200000", "1"};
+    QTest::addRow("stochastic sends the r error")
+        << true << noisyR << 0.01 << QList<int>{5, 6} << QStringList{"0.200000", "1"};
     QTest::addRow("deterministic silences only the size")
         << false << noisyR << 0.01 << QList<int>{5, 6} << QStringList{"0.000000", "1"};
     const QStringList noisyK{"carryingCapacityErrorSize=7.5", "carryingCapacityErrorDistributionType=2"};
-    QTest::addRow("stochastic sends the K error") << true << noisyK << 0.01 << QList<int>{10, 11}
-                                                  << QStringList{"7.500000", "2"};
-    QTest::addRow("deterministic K error") << false << noisyK << 0.01 << QList<int>{10, 11}
-                                           << QStringList{"0.000000", "2"};
-    QTest::addRow("no trials: one trial") << false << QStringList{"numberOfTrials=0", "multipleTrials=1"} << 0.01
-                                          << QList<int>{12, 14} << QStringList{"0", "0"};
+    QTest::addRow("stochastic sends the K error")
+        << true << noisyK << 0.01 << QList<int>{10, 11} << QStringList{"7.500000", "2"};
+    QTest::addRow("deterministic K error")
+        << false << noisyK << 0.01 << QList<int>{10, 11} << QStringList{"0.000000", "2"};
+    QTest::addRow("no trials: one trial") << false << QStringList{"numberOfTrials=0", "multipleTrials=1"}
+                                          << 0.01 << QList<int>{12, 14} << QStringList{"0", "0"};
     QTest::addRow("one trial") << false << QStringList{"numberOfTrials=1"} << 0.01 << QList<int>{12, 14}
                                << QStringList{"1", "1"};
     QTest::addRow("several trials, record says single")
         << false << QStringList{"numberOfTrials=5", "multipleTrials=0"} << 0.01 << QList<int>{12, 14}
         << QStringList{"5", "1"};
-    QTest::addRow("negative trials") << false << QStringList{"numberOfTrials=-3"} << 0.01 << QList<int>{12, 14}
-                                     << QStringList{"-3", "0"};
+    QTest::addRow("negative trials") << false << QStringList{"numberOfTrials=-3"} << 0.01
+                                     << QList<int>{12, 14} << QStringList{"-3", "0"};
     QTest::addRow("threshold from the settings, not the record")
-        << false << QStringList{"epsilon=0.5"} << 0.000123456789 << QList<int>{16} << QStringList{"0.00012346"};
+        << false << QStringList{"epsilon=0.5"} << 0.000123456789 << QList<int>{16}
+        << QStringList{"0.00012346"};
     QTest::addRow("logistic with lag and integrator")
-        << false
-        << QStringList{"modelType=1", "growthTimeLag=5", "timeToK=1", "differenceEquation=1", "integratorType=1",
-                       "pointStep=0.25"}
-        << 0.01 << QList<int>{7, 8, 13, 15, 17, 18} << QStringList{"1", "5.000000", "1", "1", "1", "0.250000"};
+        << false << QStringList{"modelType=1",          "growthTimeLag=5",  "timeToK=1",
+                                "differenceEquation=1", "integratorType=1", "pointStep=0.25"}
+        << 0.01 << QList<int>{7, 8, 13, 15, 17, 18}
+        << QStringList{"1", "5.000000", "1", "1", "1", "0.250000"};
 }
 
 void TestPopGrowth::argumentsFollowChoices() {
@@ -178,35 +183,48 @@ void TestPopGrowth::reportLines_data() {
     QTest::addColumn<QString>("present");
     QTest::addColumn<QString>("absent");
 
-    QTest::addRow("half rounds down to even") << QStringList{"carryingCapacity=150.5"}
-                                              << "Carrying Capacity: 150\n" << "";
-    QTest::addRow("half rounds up to even") << QStringList{"carryingCapacity=151.5"}
-                                            << "Carrying Capacity: 152\n" << "";
+    QTest::addRow("half rounds down to even")
+        << QStringList{"carryingCapacity=150.5"} << "Carrying Capacity: 150\n"
+        << "";
+    QTest::addRow("half rounds up to even")
+        << QStringList{"carryingCapacity=151.5"} << "Carrying Capacity: 152\n"
+        << "";
     QTest::addRow("above a half rounds up") << QStringList{"timeIntervals=2.5000001"} << "Time Intervals: 3\n"
                                             << "";
-    QTest::addRow("negative half to even") << QStringList{"initialPopulation=-2.5"}
-                                           << "Initial Population Size: -2\n" << "";
+    QTest::addRow("negative half to even")
+        << QStringList{"initialPopulation=-2.5"} << "Initial Population Size: -2\n"
+        << "";
     QTest::addRow("huge saturates") << QStringList{"carryingCapacity=1e300"}
-                                    << "Carrying Capacity: 9223372036854775807\n" << "";
+                                    << "Carrying Capacity: 9223372036854775807\n"
+                                    << "";
     QTest::addRow("sizes shown for a deterministic run")
         << QStringList{"rateOfIncreaseErrorSize=0.2", "rateOfIncreaseErrorDistributionType=1"}
-        << "Rate of Increase Error Size: 0.20\nUniform error distribution for rate of increase\n" << "";
+        << "Rate of Increase Error Size: 0.20\nUniform error distribution for rate of increase\n"
+        << "";
     QTest::addRow("normal K") << QStringList{"carryingCapacityErrorDistributionType=2"}
-                              << "Normal error distribution for carrying capacity\n" << "";
+                              << "Normal error distribution for carrying capacity\n"
+                              << "";
     QTest::addRow("normal r keeps its spelling") << QStringList{"rateOfIncreaseErrorDistributionType=2"}
-                                                 << "Normal error distribution for reate of increase\n" << "";
+                                                 << "Normal error distribution for reate of increase\n"
+                                                 << "";
     QTest::addRow("unknown distribution writes nothing")
         << QStringList{"rateOfIncreaseErrorDistributionType=5"}
-        << "Rate of Increase Error Size: 0.00\nGrowth Time Lag" << "rate of increase\n";
+        << "Rate of Increase Error Size: 0.00\nGrowth Time Lag"
+        << "rate of increase\n";
     QTest::addRow("logistic, time to K, trials")
         << QStringList{"modelType=1", "timeToK=1", "numberOfTrials=4"}
-        << "Number of Trials: 4\nTime to K: Yes\nModel Type: Logisitc\n" << "";
-    QTest::addRow("trials line not repeated") << QStringList{"numberOfTrials=4"} << "" << "K: No\nNumber of";
-    QTest::addRow("Runge-Kutta") << QStringList{"integratorType=1"} << "Runge-Kutta Integration\n" << "Euler";
+        << "Number of Trials: 4\nTime to K: Yes\nModel Type: Logisitc\n"
+        << "";
+    QTest::addRow("trials line not repeated") << QStringList{"numberOfTrials=4"} << ""
+                                              << "K: No\nNumber of";
+    QTest::addRow("Runge-Kutta") << QStringList{"integratorType=1"} << "Runge-Kutta Integration\n"
+                                 << "Euler";
     QTest::addRow("other integrator writes nothing")
-        << QStringList{"integratorType=2"} << "Epsilon: 0.01000000\nDifference" << "Integration";
+        << QStringList{"integratorType=2"} << "Epsilon: 0.01000000\nDifference"
+        << "Integration";
     QTest::addRow("difference equation ends the report")
-        << QStringList{"differenceEquation=1"} << "Euler forward Integration\n" << "avoided";
+        << QStringList{"differenceEquation=1"} << "Euler forward Integration\n"
+        << "avoided";
 }
 
 void TestPopGrowth::reportLines() {
@@ -222,8 +240,9 @@ void TestPopGrowth::reportLines() {
 }
 
 void TestPopGrowth::parametersDictionary() {
-    PopGrowthParameters p = withFields({"rateOfIncreaseErrorSize=0.3", "carryingCapacityErrorDistributionType=2",
-                                        "numberOfTrials=6", "epsilon=9", "randomSeed=44"});
+    PopGrowthParameters p =
+        withFields({"rateOfIncreaseErrorSize=0.3", "carryingCapacityErrorDistributionType=2",
+                    "numberOfTrials=6", "epsilon=9", "randomSeed=44"});
     const DictionaryPtr d = p.parametersDictionary();
     QStringList keys;
     for (const auto& [key, value] : *d)
@@ -231,8 +250,8 @@ void TestPopGrowth::parametersDictionary() {
     QCOMPARE(keys, QStringList({"carryingCapacity", "carryingCapacityErrorDistributionType",
                                 "carryingCapacityErrorSize", "differenceEquation", "growthTimeLag",
                                 "initialPopulation", "modelType", "numberOfTrials", "rateOfIncrease",
-                                "rateOfIncreaseErrorDistributionType", "rateOfIncreaseErrorSize", "timeIntervals",
-                                "timeToK"}));
+                                "rateOfIncreaseErrorDistributionType", "rateOfIncreaseErrorSize",
+                                "timeIntervals", "timeToK"}));
     QVERIFY(d->get("rateOfIncreaseErrorSize").real());
     QCOMPARE(*d->get("rateOfIncreaseErrorSize").real(), 0.3);
     QVERIFY(d->get("carryingCapacityErrorDistributionType").integer());
@@ -300,12 +319,15 @@ void TestPopGrowth::fileImageOffsetsAndRoundTrip() {
 
     // A new document's image: the defaults with zero padding.
     const auto fresh = PopGrowthParameters().toBytes();
-    QCOMPARE(QByteArray(reinterpret_cast<const char*>(fresh.data()), 8).toHex(), QByteArray("0000000000006940"));
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(fresh.data()), 8).toHex(),
+             QByteArray("0000000000006940"));
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(fresh.data()) + 88, 16).toHex(),
              QByteArray("0000000000000000000000000000f03f"));
-    QCOMPARE(QByteArray(reinterpret_cast<const char*>(fresh.data()) + 112, 8).toHex(), QByteArray("0000000000000000"));
-    QCOMPARE(PopGrowthParameters::fromBytes(std::string_view(reinterpret_cast<const char*>(fresh.data()), 120)),
-             std::optional(PopGrowthParameters()));
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(fresh.data()) + 112, 8).toHex(),
+             QByteArray("0000000000000000"));
+    QCOMPARE(
+        PopGrowthParameters::fromBytes(std::string_view(reinterpret_cast<const char*>(fresh.data()), 120)),
+        std::optional(PopGrowthParameters()));
 }
 
 void TestPopGrowth::shortFileRefused() {
@@ -313,7 +335,8 @@ void TestPopGrowth::shortFileRefused() {
         const std::string bytes(size, '\x01');
         std::string error;
         QVERIFY(!PopGrowthParameters::fromBytes(bytes, &error));
-        QCOMPARE(error, orvane::format("The file holds %zu bytes, but a population growth document needs 120.", size));
+        QCOMPARE(error, orvane::format(
+                            "The file holds %zu bytes, but a population growth document needs 120.", size));
     }
 }
 
@@ -343,8 +366,8 @@ void TestPopGrowth::defaultCalculation() {
     for (const auto& [key, value] : plot)
         keys << QString::fromStdString(key);
     QCOMPARE(keys, QStringList({"comment", "curves", "long-title", "parameters-report", "results-report",
-                                "short-title", "x-axis-label", "x-max", "x-min", "x-ticks", "y-axis-label", "y-max",
-                                "y-min", "y-ticks"}));
+                                "short-title", "x-axis-label", "x-max", "x-min", "x-ticks", "y-axis-label",
+                                "y-max", "y-min", "y-ticks"}));
     QCOMPARE(*readString(plot, keys::longTitle), "Population v. Time"s);
     QCOMPARE(*readString(plot, keys::shortTitle), "Population v. Time"s);
     QCOMPARE(*readString(plot, keys::xAxisLabel), "Time Intervals"s);
@@ -394,18 +417,18 @@ void TestPopGrowth::comment_data() {
     QTest::addRow("r noise size under a fixed distribution")
         << "exponential-default.txt" << QStringList{"rateOfIncreaseErrorSize=0.1"} << 0.01
         << "Final population size = 220265, doubling time = 13.862944";
-    QTest::addRow("logistic: no doubling time") << "exponential-default.txt" << QStringList{"modelType=1"} << 0.01
-                                                << "Final population size = 220265";
-    QTest::addRow("reached K, time truncated")
-        << "reached-k.txt" << QStringList{"modelType=1", "timeToK=1"} << 0.01 << "Reached K after 57 time intervals";
-    QTest::addRow("within a wider threshold") << "reached-k.txt" << QStringList{"modelType=1", "timeToK=1"} << 0.02
-                                              << "Reached K after 56 time intervals";
+    QTest::addRow("logistic: no doubling time") << "exponential-default.txt" << QStringList{"modelType=1"}
+                                                << 0.01 << "Final population size = 220265";
+    QTest::addRow("reached K, time truncated") << "reached-k.txt" << QStringList{"modelType=1", "timeToK=1"}
+                                               << 0.01 << "Reached K after 57 time intervals";
+    QTest::addRow("within a wider threshold") << "reached-k.txt" << QStringList{"modelType=1", "timeToK=1"}
+                                              << 0.02 << "Reached K after 56 time intervals";
     QTest::addRow("above K counts") << "reached-k.txt"
                                     << QStringList{"modelType=1", "timeToK=1", "carryingCapacity=40"} << 0.01
                                     << "Reached K after 10 time intervals";
     QTest::addRow("never reached K") << "reached-k.txt"
-                                     << QStringList{"modelType=1", "timeToK=1", "carryingCapacity=500"} << 0.01
-                                     << "Final population size = 99.995";
+                                     << QStringList{"modelType=1", "timeToK=1", "carryingCapacity=500"}
+                                     << 0.01 << "Final population size = 99.995";
     QTest::addRow("time to K off") << "reached-k.txt" << QStringList{"modelType=1"} << 0.01
                                    << "Final population size = 99.995";
     QTest::addRow("time to K with the exponential model")
@@ -415,7 +438,8 @@ void TestPopGrowth::comment_data() {
         << "extinction.txt" << QStringList{} << 0.01 << "Extinction after 4.000000 time intervals";
     QTest::addRow("extinction with a larger threshold")
         << "extinction.txt" << QStringList{} << 4.0 << "Extinction after 2.000000 time intervals";
-    QTest::addRow("below threshold from the first row") << "extinct-at-start.txt" << QStringList{} << 0.01 << "";
+    QTest::addRow("below threshold from the first row")
+        << "extinct-at-start.txt" << QStringList{} << 0.01 << "";
     QTest::addRow("no rows") << "no-rows.txt" << QStringList{} << 0.01 << "";
     QTest::addRow("zero rate: infinite doubling time")
         << "extinction.txt" << QStringList{"rateOfIncrease=0"} << 0.0
@@ -498,14 +522,14 @@ void TestPopGrowth::trialsKeptOrDropped_data() {
     QTest::addColumn<QStringList>("fields");
     QTest::addColumn<bool>("shown");
     QTest::addColumn<int>("kept");
-    QTest::addRow("several trials are kept") << "three-trials.txt"
-                                             << QStringList{"numberOfTrials=3", "multipleTrials=1"} << true << 3;
-    QTest::addRow("one trial is not kept") << "exponential-default.txt"
-                                           << QStringList{"numberOfTrials=1", "multipleTrials=0"} << false << 0;
+    QTest::addRow("several trials are kept")
+        << "three-trials.txt" << QStringList{"numberOfTrials=3", "multipleTrials=1"} << true << 3;
+    QTest::addRow("one trial is not kept")
+        << "exponential-default.txt" << QStringList{"numberOfTrials=1", "multipleTrials=0"} << false << 0;
     QTest::addRow("no trials asked: one ran, not kept")
         << "exponential-default.txt" << QStringList{"numberOfTrials=0", "multipleTrials=0"} << false << 0;
-    QTest::addRow("multiple trials with one trial") << "exponential-default.txt"
-                                                    << QStringList{"numberOfTrials=1", "multipleTrials=1"} << false << 0;
+    QTest::addRow("multiple trials with one trial")
+        << "exponential-default.txt" << QStringList{"numberOfTrials=1", "multipleTrials=1"} << false << 0;
 }
 
 void TestPopGrowth::trialsKeptOrDropped() {
@@ -513,7 +537,8 @@ void TestPopGrowth::trialsKeptOrDropped() {
     QFETCH(QStringList, fields);
     QFETCH(bool, shown);
     QFETCH(int, kept);
-    const pg::Calculation c = pg::finishCalculation(fixture(output.toStdString().c_str()), withFields(fields), Settings());
+    const pg::Calculation c =
+        pg::finishCalculation(fixture(output.toStdString().c_str()), withFields(fields), Settings());
     QCOMPARE(c.showMultipleTrialsWindow, shown);
     QCOMPARE(int(c.trials.size()), kept);
     QVERIFY(c.plot);
@@ -542,7 +567,8 @@ void TestPopGrowth::dataMissing() {
 void TestPopGrowth::outputParsing() {
     const auto params = PopGrowthParameters().parametersDictionary();
     const auto trials = pg::trialsFromOutput(
-        "TimeIntervals\tPopulation\n0.000000\tx\textra\n  1.5e1\t-2\n3.000000\nTRIAL_DONE\nEXPERIMENT_DONE", params);
+        "TimeIntervals\tPopulation\n0.000000\tx\textra\n  1.5e1\t-2\n3.000000\nTRIAL_DONE\nEXPERIMENT_DONE",
+        params);
     QCOMPARE(trials.size(), std::size_t(1));
     QVERIFY(trials[0]->get(pg::kParams).dictionaryPtr() == params);
     QCOMPARE(*pg::dataSetNamed(*trials[0], "TimeIntervals"), Column({0, 15, 3}));
@@ -554,7 +580,8 @@ void TestPopGrowth::outputParsing() {
              std::size_t(0));
 
     // A trial without rows passes with two empty lists and yields an empty plot.
-    const pg::Calculation c = pg::finishCalculation(fixture("no-rows.txt"), PopGrowthParameters(), Settings());
+    const pg::Calculation c =
+        pg::finishCalculation(fixture("no-rows.txt"), PopGrowthParameters(), Settings());
     QVERIFY(!c.dataMissing);
     QCOMPARE(*c.plot->get(keys::xMax).integer(), 0);
     QCOMPARE(*c.plot->get(keys::xTicks).integer(), 0);
@@ -565,12 +592,14 @@ void TestPopGrowth::outputParsing() {
 
 void TestPopGrowth::trialTableAcrossCalculations() {
     // Two multiple-trials calculations: noisy r (uniform) then noisy K (normal); the document appends both.
-    PopGrowthParameters first = withFields({"numberOfTrials=3", "multipleTrials=1", "rateOfIncreaseErrorSize=0.1",
-                                            "rateOfIncreaseErrorDistributionType=1", "growthTimeLag=2"});
-    PopGrowthParameters second =
-        withFields({"numberOfTrials=3", "multipleTrials=1", "initialPopulation=12", "carryingCapacityErrorSize=5",
-                    "carryingCapacityErrorDistributionType=2", "rateOfIncreaseErrorSize=0.3"});
-    std::vector<DictionaryPtr> trials = pg::finishCalculation(fixture("three-trials.txt"), first, Settings()).trials;
+    PopGrowthParameters first =
+        withFields({"numberOfTrials=3", "multipleTrials=1", "rateOfIncreaseErrorSize=0.1",
+                    "rateOfIncreaseErrorDistributionType=1", "growthTimeLag=2"});
+    PopGrowthParameters second = withFields(
+        {"numberOfTrials=3", "multipleTrials=1", "initialPopulation=12", "carryingCapacityErrorSize=5",
+         "carryingCapacityErrorDistributionType=2", "rateOfIncreaseErrorSize=0.3"});
+    std::vector<DictionaryPtr> trials =
+        pg::finishCalculation(fixture("three-trials.txt"), first, Settings()).trials;
     const auto more = pg::finishCalculation(fixture("three-trials.txt"), second, Settings()).trials;
     trials.insert(trials.end(), more.begin(), more.end());
     QCOMPARE(trials.size(), std::size_t(6));
@@ -598,17 +627,21 @@ void TestPopGrowth::trialTableAcrossCalculations() {
     };
     for (const Cell& cell : cells) {
         const Value v = pg::multipleTrialsCell(trials, cell.row, cell.column);
-        QVERIFY2(v.identical(cell.expected), qPrintable(QString("row %1 column %2").arg(cell.row).arg(cell.column)));
+        QVERIFY2(v.identical(cell.expected),
+                 qPrintable(QString("row %1 column %2").arg(cell.row).arg(cell.column)));
     }
 
-    QCOMPARE(pg::multipleTrialsText(trials),
-             std::string("N(0)\tr\tK\tTime Lag\tt\tN(t)\n"
-                         "10.000000\t0.050\u00B10.100 (Uniformly distributed)\t100.000000\t2.000000\t3.000000\t11.250000\n"
-                         "10.000000\t0.050\u00B10.100 (Uniformly distributed)\t100.000000\t2.000000\t3.000000\t10.605000\n"
-                         "10.000000\t0.050\u00B10.100 (Uniformly distributed)\t100.000000\t2.000000\t2.000000\t10.399000\n"
-                         "12.000000\t0.050000\t100.000\u00B15.000 (Normally distributed)\t0.000000\t3.000000\t11.250000\n"
-                         "12.000000\t0.050000\t100.000\u00B15.000 (Normally distributed)\t0.000000\t3.000000\t10.605000\n"
-                         "12.000000\t0.050000\t100.000\u00B15.000 (Normally distributed)\t0.000000\t2.000000\t10.399000\n"));
+    QCOMPARE(
+        pg::multipleTrialsText(trials),
+        std::string(
+            "N(0)\tr\tK\tTime Lag\tt\tN(t)\n"
+            "10.000000\t0.050\u00B10.100 (Uniformly distributed)\t100.000000\t2.000000\t3.000000\t11.250000\n"
+            "10.000000\t0.050\u00B10.100 (Uniformly distributed)\t100.000000\t2.000000\t3.000000\t10.605000\n"
+            "10.000000\t0.050\u00B10.100 (Uniformly distributed)\t100.000000\t2.000000\t2.000000\t10.399000\n"
+            "12.000000\t0.050000\t100.000\u00B15.000 (Normally distributed)\t0.000000\t3.000000\t11.250000\n"
+            "12.000000\t0.050000\t100.000\u00B15.000 (Normally distributed)\t0.000000\t3.000000\t10.605000\n"
+            "12.000000\t0.050000\t100.000\u00B15.000 (Normally "
+            "distributed)\t0.000000\t2.000000\t10.399000\n"));
     QCOMPARE(pg::doublingTimeInTrialIndex(trials, 0), -1);
 }
 
@@ -621,12 +654,13 @@ void TestPopGrowth::trialQueriesLogMissingData() {
     QCOMPARE(pg::finalTimeInTrialIndex(trials, 0, sink), 0.0);
     QCOMPARE(pg::doublingTimeInTrialIndex(trials, 0, sink), 0);
     QCOMPARE(pg::finalTimeInTrialIndex(trials, 5, sink), 0.0);
-    QCOMPARE(log, std::vector<std::string>({"No populationData data found for trial 0", "No time data found for trial 0",
-                                            "No populationData data found for trial 0",
-                                            "No time data found for trial 5"}));
+    QCOMPARE(log, std::vector<std::string>(
+                      {"No populationData data found for trial 0", "No time data found for trial 0",
+                       "No populationData data found for trial 0", "No time data found for trial 5"}));
     log.clear();
-    QCOMPARE(pg::multipleTrialsText(trials, sink), std::string("N(0)\tr\tK\tTime Lag\tt\tN(t)\n"
-                                                               "10.000000\t0.050000\t100.000000\t0.000000\t0.000000\t0.000000\n"));
+    QCOMPARE(pg::multipleTrialsText(trials, sink),
+             std::string("N(0)\tr\tK\tTime Lag\tt\tN(t)\n"
+                         "10.000000\t0.050000\t100.000000\t0.000000\t0.000000\t0.000000\n"));
     QCOMPARE(log.size(), std::size_t(2));
 }
 

@@ -27,9 +27,13 @@ DictionaryPtr record(const char* plotCode) {
     return d;
 }
 
-QByteArray q(const std::string& s) { return QByteArray::fromStdString(s); }
+QByteArray q(const std::string& s) {
+    return QByteArray::fromStdString(s);
+}
 
-bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool sameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 } // namespace
 
@@ -72,7 +76,8 @@ void TestRecords::leadingReal_data() {
     QTest::addRow("negative overflow") << QByteArray("-1e400") << -HUGE_VAL;
     QTest::addRow("underflow") << QByteArray("1e-400") << 0.0;
     QTest::addRow("subnormal") << QByteArray("4.9e-324") << 4.9e-324;
-    QTest::addRow("many digits") << QByteArray("0.1000000000000000055511151231257827021181583404541015625") << 0.1;
+    QTest::addRow("many digits") << QByteArray("0.1000000000000000055511151231257827021181583404541015625")
+                                 << 0.1;
 }
 
 void TestRecords::leadingReal() {
@@ -150,21 +155,28 @@ void TestRecords::summaries_data() {
     QTest::addColumn<QByteArray>("plotCode");
     QTest::addColumn<QByteArray>("summary");
     QTest::addRow("empty") << QByteArray("") << QByteArray("Not a curve");
-    QTest::addRow("title without id") << QByteArray("title: Prey\nx-data: LIST\nEND LIST") << QByteArray("Not a curve");
-    QTest::addRow("data curve") << QByteArray("title: Prey\ncurve-id: INT 12") << QByteArray("Curve: \"Prey\" (id = 12)");
-    QTest::addRow("unnamed data curve") << QByteArray("curve-id: INT 12") << QByteArray("Unnamed curve (id = 12)");
-    QTest::addRow("id as text") << QByteArray("curve-id: 1700000123") << QByteArray("Unnamed curve (id = 1700000123)");
-    QTest::addRow("id past 31 bits") << QByteArray("curve-id: INT -1") << QByteArray("Unnamed curve (id = 4294967295)");
+    QTest::addRow("title without id")
+        << QByteArray("title: Prey\nx-data: LIST\nEND LIST") << QByteArray("Not a curve");
+    QTest::addRow("data curve") << QByteArray("title: Prey\ncurve-id: INT 12")
+                                << QByteArray("Curve: \"Prey\" (id = 12)");
+    QTest::addRow("unnamed data curve")
+        << QByteArray("curve-id: INT 12") << QByteArray("Unnamed curve (id = 12)");
+    QTest::addRow("id as text") << QByteArray("curve-id: 1700000123")
+                                << QByteArray("Unnamed curve (id = 1700000123)");
+    QTest::addRow("id past 31 bits") << QByteArray("curve-id: INT -1")
+                                     << QByteArray("Unnamed curve (id = 4294967295)");
     QTest::addRow("title with quotes and percent") << QByteArray("title: a \"b\" 100%\ncurve-id: INT 1")
                                                    << QByteArray("Curve: \"a \"b\" 100%\" (id = 1)");
     QTest::addRow("line") << QByteArray("special-curve: line\nslope: INT 2\ny-intercept: INT -1")
                           << QByteArray("Unnamed line (y = 2.000*x-1.000)");
-    QTest::addRow("line, positive intercept") << QByteArray("special-curve: line\nslope: 2\ny-intercept: DBL 0.5")
-                                              << QByteArray("Unnamed line (y = 2.000*x+0.500)");
-    QTest::addRow("line without parameters") << QByteArray("special-curve: line")
-                                             << QByteArray("Unnamed line (y = 0.000*x+0.000)");
-    QTest::addRow("titled line") << QByteArray("special-curve: line\ntitle: Prey Isocline\nslope: DBL -0.0004\n"
-                                               "y-intercept: DBL 1.23456")
+    QTest::addRow("line, positive intercept")
+        << QByteArray("special-curve: line\nslope: 2\ny-intercept: DBL 0.5")
+        << QByteArray("Unnamed line (y = 2.000*x+0.500)");
+    QTest::addRow("line without parameters")
+        << QByteArray("special-curve: line") << QByteArray("Unnamed line (y = 0.000*x+0.000)");
+    QTest::addRow("titled line") << QByteArray(
+                                        "special-curve: line\ntitle: Prey Isocline\nslope: DBL -0.0004\n"
+                                        "y-intercept: DBL 1.23456")
                                  << QByteArray("Line: \"Prey Isocline\" (y = -0.000*x+1.235)");
     QTest::addRow("image") << QByteArray("special-curve: image\nx: DBL 1.5\ny: INT 2")
                            << QByteArray("Unnamed image (x=1.500, y=2.000)");
@@ -172,10 +184,12 @@ void TestRecords::summaries_data() {
                                   << QByteArray("Image: \"N\" (x=3.000, y=-1.000)");
     QTest::addRow("vLine") << QByteArray("special-curve: vLine\nx: 3\ntitle: T")
                            << QByteArray("Unrecognized special curve: vLine");
-    QTest::addRow("parabola") << QByteArray("special-curve: parabola") << QByteArray("Unrecognized special curve: parabola");
+    QTest::addRow("parabola") << QByteArray("special-curve: parabola")
+                              << QByteArray("Unrecognized special curve: parabola");
     QTest::addRow("isocline") << QByteArray("special-curve: Holling II isocline\ncurve-id: INT 4")
                               << QByteArray("Unrecognized special curve: Holling II isocline");
-    QTest::addRow("unknown kind") << QByteArray("special-curve: Line") << QByteArray("Unrecognized special curve: Line");
+    QTest::addRow("unknown kind") << QByteArray("special-curve: Line")
+                                  << QByteArray("Unrecognized special curve: Line");
 }
 
 void TestRecords::summaries() {
@@ -187,8 +201,10 @@ void TestRecords::summaries() {
 void TestRecords::equalityBySummary() {
     using Curve::isEqualToCurve;
     QVERIFY(isEqualToCurve(*record("special-curve: vLine\nx: 1"), *record("special-curve: vLine\nx: 2")));
-    QVERIFY(isEqualToCurve(*record("special-curve: line\nslope: 1.0001"), *record("special-curve: line\nslope: 1")));
-    QVERIFY(!isEqualToCurve(*record("special-curve: line\nslope: 1.001"), *record("special-curve: line\nslope: 1")));
+    QVERIFY(isEqualToCurve(*record("special-curve: line\nslope: 1.0001"),
+                           *record("special-curve: line\nslope: 1")));
+    QVERIFY(!isEqualToCurve(*record("special-curve: line\nslope: 1.001"),
+                            *record("special-curve: line\nslope: 1")));
     QVERIFY(!isEqualToCurve(*record("special-curve: vLine"), *record("special-curve: parabola")));
     // Data and colour play no part; title and identifier do.
     QVERIFY(isEqualToCurve(*record("curve-id: INT 5\ncolor: CLR #ff0000\nx-data: LIST\n1\nEND LIST"),
@@ -226,7 +242,8 @@ void TestRecords::constructors() {
     QCOMPARE(*line->get(keys::slope).real(), 2.0);
     QCOMPARE(*line->get(keys::yIntercept).real(), -1.0);
     QCOMPARE(Curve::lineWithSlope(2.0, -1.0, red)->size(), std::size_t(5));
-    QCOMPARE(q(Curve::summaryOfCurve(*Curve::lineWithSlope(0.5, 3.0, red, "L"))), "Line: \"L\" (y = 0.500*x+3.000)");
+    QCOMPARE(q(Curve::summaryOfCurve(*Curve::lineWithSlope(0.5, 3.0, red, "L"))),
+             "Line: \"L\" (y = 0.500*x+3.000)");
 
     const auto vLine = Curve::vLineWithX(4.0, red, "V");
     QCOMPARE(vLine->size(), std::size_t(5));
@@ -252,16 +269,18 @@ void TestRecords::unionAndIntersection_data() {
     QTest::addColumn<Rect>("intersection");
     QTest::addColumn<bool>("overlap");
     const Rect zero;
-    QTest::addRow("overlapping") << Rect(0, 0, 4, 4) << Rect(2, 1, 4, 5) << Rect(0, 0, 6, 6) << Rect(2, 1, 2, 3) << true;
-    QTest::addRow("contained") << Rect(0, 0, 10, 10) << Rect(2, 2, 1, 1) << Rect(0, 0, 10, 10) << Rect(2, 2, 1, 1)
-                               << true;
+    QTest::addRow("overlapping") << Rect(0, 0, 4, 4) << Rect(2, 1, 4, 5) << Rect(0, 0, 6, 6)
+                                 << Rect(2, 1, 2, 3) << true;
+    QTest::addRow("contained") << Rect(0, 0, 10, 10) << Rect(2, 2, 1, 1) << Rect(0, 0, 10, 10)
+                               << Rect(2, 2, 1, 1) << true;
     QTest::addRow("touching") << Rect(0, 0, 1, 1) << Rect(1, 0, 1, 1) << Rect(0, 0, 2, 1) << zero << false;
     QTest::addRow("apart") << Rect(-5, -5, 1, 1) << Rect(3, 4, 2, 2) << Rect(-5, -5, 10, 11) << zero << false;
     QTest::addRow("first empty") << Rect(9, 9, 0, 5) << Rect(1, 2, 3, 4) << Rect(1, 2, 3, 4) << zero << false;
-    QTest::addRow("second empty") << Rect(1, 2, 3, 4) << Rect(0, 0, 5, -1) << Rect(1, 2, 3, 4) << zero << false;
-    QTest::addRow("both empty") << Rect(1, 2, 0, 0) << Rect(3, 4, 5, 0) << zero << zero << false;
-    QTest::addRow("not a number") << Rect(0, 0, std::nan(""), 1) << Rect(1, 2, 3, 4) << Rect(1, 2, 3, 4) << zero
+    QTest::addRow("second empty") << Rect(1, 2, 3, 4) << Rect(0, 0, 5, -1) << Rect(1, 2, 3, 4) << zero
                                   << false;
+    QTest::addRow("both empty") << Rect(1, 2, 0, 0) << Rect(3, 4, 5, 0) << zero << zero << false;
+    QTest::addRow("not a number") << Rect(0, 0, std::nan(""), 1) << Rect(1, 2, 3, 4) << Rect(1, 2, 3, 4)
+                                  << zero << false;
 }
 
 void TestRecords::unionAndIntersection() {

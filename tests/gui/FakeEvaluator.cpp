@@ -10,13 +10,11 @@
 #include <unistd.h>
 
 namespace {
-void onTerm(int)
-{
+void onTerm(int) {
     _exit(0);
 }
 
-std::string unescape(const char* s)
-{
+std::string unescape(const char* s) {
     std::string out;
     for (; *s; ++s) {
         if (*s == '\\' && s[1]) {
@@ -30,8 +28,7 @@ std::string unescape(const char* s)
 }
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     std::signal(SIGTERM, onTerm);
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];

@@ -26,8 +26,7 @@ inline const QString kOrvane = QStringLiteral(ORVANE_BIN_DIR "/Orvane");
 struct AlertCatcher {
     QStringList messages;
     QStringList informatives;
-    AlertCatcher()
-    {
+    AlertCatcher() {
         Alerts::setSink([this](const QString& m, const QString& i) {
             messages << m;
             informatives << i;
@@ -37,41 +36,34 @@ struct AlertCatcher {
 };
 
 // Clicks a radio button or check box on its indicator, where a user would.
-inline void click(QAbstractButton* button)
-{
+inline void click(QAbstractButton* button) {
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
 }
 
-inline QByteArray readFile(const QString& path)
-{
+inline QByteArray readFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-inline bool writeFile(const QString& path, const QByteArray& data)
-{
+inline bool writeFile(const QString& path, const QByteArray& data) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
 }
 
 // An experiment document as the application makes it, with the engine of this build.
-template <class Document>
-class WithEngineOfThisBuild : public Document {
+template <class Document> class WithEngineOfThisBuild : public Document {
 public:
     QStringList evaluatorSearchPaths() const override { return {kEvaluator}; }
     // Replaces the argument vector when set (the real one is still asked for, so the seed is used up).
     QStringList forcedArguments;
-    QStringList argumentsForEvaluator() override
-    {
+    QStringList argumentsForEvaluator() override {
         const QStringList real = Document::argumentsForEvaluator();
         return forcedArguments.isEmpty() ? real : forcedArguments;
     }
 };
 
 // A widget of the parameters window by its name in the layout; a missing one ends the test program.
-template <class W>
-W* child(OrvaneDocument& d, const char* name)
-{
+template <class W> W* child(OrvaneDocument& d, const char* name) {
     W* w = d.parametersWindow()->findChild<W*>(QString::fromLatin1(name));
     if (!w)
         qFatal("no %s in the parameters window", name);
@@ -79,16 +71,14 @@ W* child(OrvaneDocument& d, const char* name)
 }
 
 // A cell of the trials table as it shows.
-inline QString cell(OrvaneDocument& d, int row, int column)
-{
+inline QString cell(OrvaneDocument& d, int row, int column) {
     QAbstractItemModel* m = d.multipleTrialsResultsTable()->model();
     return m->data(m->index(row, column)).toString();
 }
 
 // Calculates (with Return in a field, or the button's action) and waits for the result; returns the
 // engine's arguments.
-inline QStringList calculate(OrvaneDocument& d, bool* delivered, QLineEdit* returnIn = nullptr)
-{
+inline QStringList calculate(OrvaneDocument& d, bool* delivered, QLineEdit* returnIn = nullptr) {
     QSignalSpy ended(&d, &OrvaneDocument::calculationEnded);
     QStringList args;
     if (returnIn) {
@@ -119,8 +109,7 @@ struct BatchRun {
     QString err;
 };
 
-inline BatchRun runBatch(const QStringList& arguments, const QTemporaryDir& dir)
-{
+inline BatchRun runBatch(const QStringList& arguments, const QTemporaryDir& dir) {
     QStringList args{"--batch", "--output", dir.filePath("out")};
     for (const QString& a : arguments)
         args << QString(a).replace("%1", dir.path());

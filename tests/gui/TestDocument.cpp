@@ -8,8 +8,7 @@
 #include <QPushButton>
 #include <QtEndian>
 
-void TestDocument::registerKind()
-{
+void TestDocument::registerKind() {
     if (DocumentKinds::byTypeName(QStringLiteral("Test")))
         return;
     DocumentKind k;
@@ -24,13 +23,11 @@ void TestDocument::registerKind()
     DocumentKinds::add(k);
 }
 
-QString TestDocument::fakeEngine()
-{
+QString TestDocument::fakeEngine() {
     return QStringLiteral(ORVANE_FAKE_EVALUATOR);
 }
 
-void TestDocument::setupParametersWindow(QWidget* content)
-{
+void TestDocument::setupParametersWindow(QWidget* content) {
     auto* form = new QFormLayout(content);
     valueTextField = new QLineEdit(content);
     valueTextField->setObjectName(QStringLiteral("valueTextField"));
@@ -51,50 +48,44 @@ void TestDocument::setupParametersWindow(QWidget* content)
     form->addRow(row);
 }
 
-void TestDocument::synchronizeParamsToUserInterface()
-{
+void TestDocument::synchronizeParamsToUserInterface() {
     params.value = valueTextField->text().toDouble();
     params.count = countTextField->text().toInt();
 }
 
-void TestDocument::synchronizeUserInterfaceToParams()
-{
+void TestDocument::synchronizeUserInterfaceToParams() {
     valueTextField->setText(QString::number(params.value));
     countTextField->setText(QString::number(params.count));
 }
 
-QStringList TestDocument::argumentsForEvaluator()
-{
+QStringList TestDocument::argumentsForEvaluator() {
     QStringList args = script;
     if (args.isEmpty())
-        args << QStringLiteral("w:EXPERIMENT_STARTING\\nvalue: DBL %1\\ncomment: Reached %2\\nmatrix: MATRIX\\n1\\t2\\n"
-                               "3\\t4\\nEND MATRIX\\nEXPERIMENT_DONE\\n")
+        args << QStringLiteral(
+                    "w:EXPERIMENT_STARTING\\nvalue: DBL %1\\ncomment: Reached %2\\nmatrix: MATRIX\\n1\\t2\\n"
+                    "3\\t4\\nEND MATRIX\\nEXPERIMENT_DONE\\n")
                     .arg(params.value)
                     .arg(params.count);
     params.randomSeed += 1;
     return args;
 }
 
-QString TestDocument::parametersReport()
-{
+QString TestDocument::parametersReport() {
     return QStringLiteral("Test:\n\nValue: %1\nCount: %2").arg(params.value).arg(params.count);
 }
 
-void TestDocument::setPlotCodeStrings()
-{
+void TestDocument::setPlotCodeStrings() {
     generatedPlotCode = QStringLiteral("parameters: VERBATIM\n%1\nEND VERBATIM\n").arg(parametersReport());
     if (fixedPlotCode.isEmpty())
         fixedPlotCode = fixedTemplate;
 }
 
-void TestDocument::helpButton()
-{
+void TestDocument::helpButton() {
     ++helpRequests;
     openHelp();
 }
 
-void TestDocument::finishCalculation()
-{
+void TestDocument::finishCalculation() {
     results << evaluatorOutput();
     if (readyPlots)
         presentPlots(readyPlots);
@@ -102,8 +93,7 @@ void TestDocument::finishCalculation()
         OrvaneDocument::finishCalculation();
 }
 
-QByteArray TestDocument::dataOfType(const QString&)
-{
+QByteArray TestDocument::dataOfType(const QString&) {
     synchronizeParamsToUserInterface();
     QByteArray data(kRecordSize, '\0');
     qToLittleEndian<qint32>(params.count, data.data());
@@ -112,22 +102,19 @@ QByteArray TestDocument::dataOfType(const QString&)
     return data;
 }
 
-bool TestDocument::readFromData(const QByteArray& data, const QString&, QString*)
-{
+bool TestDocument::readFromData(const QByteArray& data, const QString&, QString*) {
     params.count = qFromLittleEndian<qint32>(data.constData());
     params.randomSeed = qFromLittleEndian<qint32>(data.constData() + 4);
     params.value = qFromLittleEndian<double>(data.constData() + 8);
     return true;
 }
 
-QStringList TestDocument::batchParameterNames() const
-{
+QStringList TestDocument::batchParameterNames() const {
     return {QStringLiteral("count"), QStringLiteral("value"), QStringLiteral("randomSeed"),
             QStringLiteral("enginePath"), QStringLiteral("script")};
 }
 
-bool TestDocument::setBatchParameter(const QString& name, const QString& value, QString* error)
-{
+bool TestDocument::setBatchParameter(const QString& name, const QString& value, QString* error) {
     bool ok = false;
     if (name == QLatin1String("enginePath")) {
         searchPaths = {value};
@@ -150,14 +137,13 @@ bool TestDocument::setBatchParameter(const QString& name, const QString& value, 
     return ok;
 }
 
-QList<OrvaneDocument::ExportFile> TestDocument::batchExports()
-{
+QList<OrvaneDocument::ExportFile> TestDocument::batchExports() {
     if (params.count > 1)
-        return {{QStringLiteral("Trials.txt"), QByteArray("count\n") + QByteArray::number(params.count) + '\n'}};
+        return {
+            {QStringLiteral("Trials.txt"), QByteArray("count\n") + QByteArray::number(params.count) + '\n'}};
     return {};
 }
 
-QStringList TestDocument::evaluatorSearchPaths() const
-{
+QStringList TestDocument::evaluatorSearchPaths() const {
     return searchPaths.isEmpty() ? QStringList{fakeEngine()} : searchPaths;
 }

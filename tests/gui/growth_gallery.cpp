@@ -29,57 +29,51 @@ namespace {
 
 class GalleryGrowth : public PopGrowthDocument {
 public:
-    QStringList evaluatorSearchPaths() const override { return {QStringLiteral(ORVANE_BIN_DIR "/Evaluator")}; }
+    QStringList evaluatorSearchPaths() const override {
+        return {QStringLiteral(ORVANE_BIN_DIR "/Evaluator")};
+    }
 };
 
 QString folder;
 bool screen = false;
 int step = 0;
 
-void settle()
-{
+void settle() {
     for (int i = 0; i < 5; ++i) {
         QApplication::processEvents();
         QTest::qWait(60);
     }
 }
 
-void shoot(const QString& name, QWidget* window)
-{
+void shoot(const QString& name, QWidget* window) {
     settle();
     const QString base = QStringLiteral("%1/%2-%3").arg(folder).arg(++step, 2, 10, QChar(u'0')).arg(name);
     if (window)
         window->grab().save(base + QStringLiteral(".png"));
     if (screen)
         QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
-                                                      base + QStringLiteral("-screen.png")});
+                                                     base + QStringLiteral("-screen.png")});
 }
 
-template <class W>
-W* child(OrvaneDocument* d, const char* name)
-{
+template <class W> W* child(OrvaneDocument* d, const char* name) {
     return d->parametersWindow()->findChild<W*>(QString::fromLatin1(name));
 }
 
-void click(QAbstractButton* b)
-{
+void click(QAbstractButton* b) {
     QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
 }
 
-void type(QLineEdit* field, const QString& text)
-{
+void type(QLineEdit* field, const QString& text) {
     field->selectAll();
     QTest::keyClicks(field, text);
 }
 
-void choose(QComboBox* popUp, int index)
-{
+void choose(QComboBox* popUp, int index) {
     popUp->setCurrentIndex(index);
     emit popUp->activated(index);
 }
 
-bool calculate(OrvaneDocument* d)
-{
+bool calculate(OrvaneDocument* d) {
     QSignalSpy ended(d, &OrvaneDocument::calculationEnded);
     click(d->calculateButton());
     return (!ended.isEmpty() || ended.wait(20000)) && ended.first().first().toBool();
@@ -87,8 +81,7 @@ bool calculate(OrvaneDocument* d)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2) {
@@ -100,9 +93,11 @@ int main(int argc, char** argv)
     QDir().mkpath(folder);
     initOrvaneResources();
     UserSettings::registerDefaults();
-    DocumentKinds::setFactory(QStringLiteral("Growth"), [] { return static_cast<OrvaneDocument*>(new GalleryGrowth); });
+    DocumentKinds::setFactory(QStringLiteral("Growth"),
+                              [] { return static_cast<OrvaneDocument*>(new GalleryGrowth); });
 
-    auto* d = static_cast<GalleryGrowth*>(DocumentController::shared()->newDocument(QStringLiteral("Growth")));
+    auto* d =
+        static_cast<GalleryGrowth*>(DocumentController::shared()->newDocument(QStringLiteral("Growth")));
     QMainWindow* params = d->parametersWindow();
     params->move(20, 20);
     shoot(QStringLiteral("new-exponential"), params);

@@ -20,8 +20,7 @@ struct Run {
     QString err;
 };
 
-Run batch(const QStringList& args)
-{
+Run batch(const QStringList& args) {
     Run r;
     QTextStream out(&r.out);
     QTextStream err(&r.err);
@@ -34,35 +33,35 @@ class TestBatch : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
         TestDocument::registerKind();
     }
 
-    void wrongOptions_data()
-    {
+    void wrongOptions_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("message");
         QTest::addRow("no documents") << QStringList{"--output", "x"} << "no documents";
-        QTest::addRow("unknown option") << QStringList{"--colour", "--new", "test"} << "unknown option \"--colour\"";
-        QTest::addRow("missing value") << QStringList{"--new", "test", "--output"} << "--output needs a folder";
-        QTest::addRow("unknown format") << QStringList{"--format", "png,gif", "--new", "test"}
-                                        << "unknown format \"gif\"";
-        QTest::addRow("bad size") << QStringList{"--size", "640", "--new", "test"} << "--size takes WIDTHxHEIGHT";
+        QTest::addRow("unknown option")
+            << QStringList{"--colour", "--new", "test"} << "unknown option \"--colour\"";
+        QTest::addRow("missing value")
+            << QStringList{"--new", "test", "--output"} << "--output needs a folder";
+        QTest::addRow("unknown format")
+            << QStringList{"--format", "png,gif", "--new", "test"} << "unknown format \"gif\"";
+        QTest::addRow("bad size") << QStringList{"--size", "640", "--new", "test"}
+                                  << "--size takes WIDTHxHEIGHT";
         QTest::addRow("huge size") << QStringList{"--size", "90000x90000", "--new", "test"} << "--size takes";
-        QTest::addRow("set without value") << QStringList{"--set", "count", "--new", "test"}
-                                           << "--set takes NAME=VALUE";
+        QTest::addRow("set without value")
+            << QStringList{"--set", "count", "--new", "test"} << "--set takes NAME=VALUE";
         QTest::addRow("unknown kind") << QStringList{"--new", "plankton"} << "unknown kind \"plankton\"";
-        QTest::addRow("unknown setting") << QStringList{"--setting", "colour=red", "--new", "test"}
-                                         << "unknown setting \"colour\"";
+        QTest::addRow("unknown setting")
+            << QStringList{"--setting", "colour=red", "--new", "test"} << "unknown setting \"colour\"";
         QTest::addRow("setting of the wrong type")
             << QStringList{"--setting", "popGeneticsStopOnFixationOrLoss=maybe", "--new", "test"}
             << "takes true or false";
     }
 
-    void wrongOptions()
-    {
+    void wrongOptions() {
         QFETCH(QStringList, args);
         QFETCH(QString, message);
         const Run r = batch(args);
@@ -72,27 +71,25 @@ private slots:
         QVERIFY(r.out.isEmpty());
     }
 
-    void helpGoesToStandardOutput()
-    {
+    void helpGoesToStandardOutput() {
         const Run r = batch({"--help"});
         QCOMPARE(r.status, 0);
         QVERIFY(r.out.startsWith("Usage: Orvane --batch"));
         QVERIFY(r.err.isEmpty());
     }
 
-    void aSetNameNoDocumentHas()
-    {
+    void aSetNameNoDocumentHas() {
         QTemporaryDir dir;
         const Run r = batch({"--output", dir.path(), "--set", "generations=5", "--new", "test"});
         QCOMPARE(r.status, 2);
-        QVERIFY2(r.err.contains("--set generations: no document of this run has a parameter \"generations\"; the "
-                                "names are count, value, randomSeed"),
-                 qPrintable(r.err));
+        QVERIFY2(
+            r.err.contains("--set generations: no document of this run has a parameter \"generations\"; the "
+                           "names are count, value, randomSeed"),
+            qPrintable(r.err));
         QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
     }
 
-    void writesEveryPlotAndReport()
-    {
+    void writesEveryPlotAndReport() {
         QTemporaryDir dir;
         const QString out = dir.filePath("made/here");
         const Run r = batch({"--output", out, "--format", "png,svg", "--size", "320x240", "--set", "count=4",
@@ -102,19 +99,19 @@ private slots:
         QCOMPARE(r.out, QString("Untitled: Value/Time: Reached 4\nUntitled: Table: \n"
                                 "Untitled 2: Value/Time: Reached 4\nUntitled 2: Table: \n"));
         QStringList files = QDir(out).entryList(QDir::Files, QDir::Name);
-        QCOMPARE(files, (QStringList{"Untitled - Table.txt", "Untitled - Value-Time.png", "Untitled - Value-Time.svg",
-                                     "Untitled 2 - Table.txt", "Untitled 2 - Value-Time.png",
-                                     "Untitled 2 - Value-Time.svg", "Untitled 2 Parameters.txt",
-                                     "Untitled 2 Results.txt", "Untitled 2 Trials.txt", "Untitled Parameters.txt",
-                                     "Untitled Results.txt", "Untitled Trials.txt"}));
+        QCOMPARE(files,
+                 (QStringList{"Untitled - Table.txt", "Untitled - Value-Time.png",
+                              "Untitled - Value-Time.svg", "Untitled 2 - Table.txt",
+                              "Untitled 2 - Value-Time.png", "Untitled 2 - Value-Time.svg",
+                              "Untitled 2 Parameters.txt", "Untitled 2 Results.txt", "Untitled 2 Trials.txt",
+                              "Untitled Parameters.txt", "Untitled Results.txt", "Untitled Trials.txt"}));
         QCOMPARE(readFile(out + "/Untitled - Table.txt"), QByteArray("1\t2\n3\t4\n"));
         QCOMPARE(readFile(out + "/Untitled Parameters.txt"), QByteArray("Test:\n\nValue: 0.5\nCount: 4"));
         QVERIFY(readFile(out + "/Untitled Results.txt").startsWith("value: DBL 0.5\ncomment: Reached 4\n"));
         QVERIFY(readFile(out + "/Untitled Results.txt").endsWith("EXPERIMENT_DONE"));
     }
 
-    void aDocumentFile()
-    {
+    void aDocumentFile() {
         QTemporaryDir dir;
         const QString path = dir.filePath("saved run.orvtest");
         QFile f(path);
@@ -129,8 +126,7 @@ private slots:
         QVERIFY(QFile::exists(dir.filePath("saved run - Value-Time.pdf")));
     }
 
-    void failuresAreReportedAndTheRestIsTried()
-    {
+    void failuresAreReportedAndTheRestIsTried() {
         QTemporaryDir dir;
         const QString shortFile = dir.filePath("short.orvtest");
         QFile f(shortFile);
@@ -138,25 +134,26 @@ private slots:
         f.write("abc");
         f.close();
         const QString out = dir.filePath("out");
-        const Run r = batch({"--output", out, "--format", "png", "--set", "enginePath=/nowhere/Evaluator", shortFile,
-                             dir.filePath("notes.txt"), "--new", "lifetable", "--new", "test"});
+        const Run r = batch({"--output", out, "--format", "png", "--set", "enginePath=/nowhere/Evaluator",
+                             shortFile, dir.filePath("notes.txt"), "--new", "lifetable", "--new", "test"});
         QCOMPARE(r.status, 1);
         const QStringList lines = r.err.split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 4);
         QVERIFY(lines[0].startsWith("short.orvtest: The file is too short: it holds 3 bytes"));
         QVERIFY(lines[1].startsWith("notes.txt: There is no file"));
-        QCOMPARE(lines[2], QString("Life Table: Life Table experiments are not available in this version of Orvane."));
-        QVERIFY2(lines[3].startsWith("Untitled: The simulation engine could not be found.")
-                     && lines[3].contains("/nowhere/Evaluator"),
+        QCOMPARE(lines[2],
+                 QString("Life Table: Life Table experiments are not available in this version of Orvane."));
+        QVERIFY2(lines[3].startsWith("Untitled: The simulation engine could not be found.") &&
+                     lines[3].contains("/nowhere/Evaluator"),
                  qPrintable(lines[3]));
     }
 
-    void aCalculationWithoutResult()
-    {
+    void aCalculationWithoutResult() {
         QTemporaryDir dir;
         const Run good = batch({"--output", dir.path(), "--new", "test"});
         QCOMPARE(good.status, 0);
-        const Run r = batch({"--output", dir.path(), "--set", "script=w:EXPERIMENT_STARTING\\nno-end", "--new", "test"});
+        const Run r = batch(
+            {"--output", dir.path(), "--set", "script=w:EXPERIMENT_STARTING\\nno-end", "--new", "test"});
         QCOMPARE(r.status, 1);
         QCOMPARE(r.err, QString("Untitled: no result: the calculation ended without plots\n"));
     }

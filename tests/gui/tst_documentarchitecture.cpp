@@ -20,8 +20,7 @@ namespace {
 
 struct Answers {
     QStringList asked;
-    explicit Answers(int answer)
-    {
+    explicit Answers(int answer) {
         Questions::setAnswerer([this, answer](const QString& message) {
             asked << message;
             return answer;
@@ -30,18 +29,15 @@ struct Answers {
     ~Answers() { Questions::setAnswerer({}); }
 };
 
-DocumentController* controller()
-{
+DocumentController* controller() {
     return DocumentController::shared();
 }
 
-TestDocument* newTestDocument()
-{
+TestDocument* newTestDocument() {
     return static_cast<TestDocument*>(controller()->newDocument("Test"));
 }
 
-QByteArray record(qint32 count, qint32 seed, double value)
-{
+QByteArray record(qint32 count, qint32 seed, double value) {
     QByteArray data(16, '\0');
     qToLittleEndian(count, data.data());
     qToLittleEndian(seed, data.data() + 4);
@@ -55,20 +51,17 @@ class TestDocumentArchitecture : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
         TestDocument::registerKind();
     }
 
-    void cleanup()
-    {
+    void cleanup() {
         controller()->closeAllDocuments();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    void saveAndReopen()
-    {
+    void saveAndReopen() {
         QTemporaryDir dir;
         const QString path = dir.filePath("run one.orvtest");
         TestDocument* d = newTestDocument();
@@ -91,8 +84,7 @@ private slots:
         QCOMPARE(reopened->fileName(), QFileInfo(path).absoluteFilePath());
     }
 
-    void refusedFiles_data()
-    {
+    void refusedFiles_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content"); // null: do not create
         QTest::addColumn<QString>("reason");
@@ -100,10 +92,11 @@ private slots:
         QTest::addRow("shorter than the record")
             << "short.orvtest" << QByteArray("abc")
             << "The file is too short: it holds 3 bytes, and a Test document holds at least 16.";
-        QTest::addRow("empty") << "empty.orvtest" << QByteArray("")
-                               << "The file is too short: it holds 0 bytes, and a Test document holds at least 16.";
-        QTest::addRow("unknown extension") << "notes.txt" << QByteArray(32, 'x')
-                                           << "Files ending in .txt are not Orvane documents.";
+        QTest::addRow("empty")
+            << "empty.orvtest" << QByteArray("")
+            << "The file is too short: it holds 0 bytes, and a Test document holds at least 16.";
+        QTest::addRow("unknown extension")
+            << "notes.txt" << QByteArray(32, 'x') << "Files ending in .txt are not Orvane documents.";
         QTest::addRow("no extension") << "plain" << QByteArray(32, 'x') << "The file has no extension";
         QTest::addRow("kind not available yet")
             << "table.lifetable" << QByteArray(400, '\0')
@@ -111,8 +104,7 @@ private slots:
         QTest::addRow("missing") << "gone.orvtest" << QByteArray() << "There is no file";
     }
 
-    void refusedFiles()
-    {
+    void refusedFiles() {
         QFETCH(QString, name);
         QFETCH(QByteArray, content);
         QFETCH(QString, reason);
@@ -122,13 +114,13 @@ private slots:
             QVERIFY(writeFile(path, content));
         AlertCatcher alerts;
         QCOMPARE(controller()->openDocument(path), nullptr);
-        QCOMPARE(alerts.messages, QStringList{QString("The document \u201C%1\u201D could not be opened.").arg(name)});
+        QCOMPARE(alerts.messages,
+                 QStringList{QString("The document \u201C%1\u201D could not be opened.").arg(name)});
         QVERIFY2(alerts.informatives.first().contains(reason), qPrintable(alerts.informatives.first()));
         QVERIFY(controller()->documents().isEmpty());
     }
 
-    void unreadableFile()
-    {
+    void unreadableFile() {
         if (geteuid() == 0)
             QSKIP("root reads every file");
         QTemporaryDir dir;
@@ -140,8 +132,7 @@ private slots:
         QVERIFY(alerts.informatives.first().startsWith("Orvane cannot read"));
     }
 
-    void aLongerFileIsReadFromItsRecord()
-    {
+    void aLongerFileIsReadFromItsRecord() {
         QTemporaryDir dir;
         const QString path = dir.filePath("long.orvtest");
         QVERIFY(writeFile(path, record(4, 9, 2.5) + QByteArray("tail")));
@@ -151,8 +142,7 @@ private slots:
         QCOMPARE(d->params.value, 2.5);
     }
 
-    void oneWindowPerFile()
-    {
+    void oneWindowPerFile() {
         QTemporaryDir dir;
         QDir(dir.path()).mkdir("sub");
         const QString path = dir.filePath("a.orvtest");
@@ -163,8 +153,7 @@ private slots:
         QCOMPARE(controller()->documents().size(), 1);
     }
 
-    void saveAsOfAnOpenFile()
-    {
+    void saveAsOfAnOpenFile() {
         QTemporaryDir dir;
         const QString a = dir.filePath("a.orvtest");
         const QString b = dir.filePath("b.orvtest");
@@ -191,8 +180,7 @@ private slots:
         QCOMPARE(controller()->documentForFile(b), opened);
     }
 
-    void aFailedSaveKeepsTheDocumentAsItWas()
-    {
+    void aFailedSaveKeepsTheDocumentAsItWas() {
         QTemporaryDir dir;
         TestDocument* d = newTestDocument();
         QTest::keyClicks(d->valueTextField, "1");
@@ -203,27 +191,26 @@ private slots:
         QVERIFY(d->isModified());
     }
 
-    void untitledNames()
-    {
+    void untitledNames() {
         QStringList names;
         for (int i = 0; i < 3; ++i)
             names << newTestDocument()->displayName();
         QCOMPARE(names, (QStringList{"Untitled", "Untitled 2", "Untitled 3"}));
-        QCOMPARE(static_cast<TestDocument*>(controller()->documents().at(1))->parametersWindow()->windowTitle(), QString("Untitled 2[*]"));
+        QCOMPARE(
+            static_cast<TestDocument*>(controller()->documents().at(1))->parametersWindow()->windowTitle(),
+            QString("Untitled 2[*]"));
         controller()->closeAllDocuments();
         QCOMPARE(newTestDocument()->displayName(), QString("Untitled"));
     }
 
-    void closingAModifiedDocument_data()
-    {
+    void closingAModifiedDocument_data() {
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("closes");
         QTest::addRow("cancel") << int(Questions::Cancel) << false;
         QTest::addRow("don't save") << int(Questions::DontSave) << true;
     }
 
-    void closingAModifiedDocument()
-    {
+    void closingAModifiedDocument() {
         QFETCH(int, answer);
         QFETCH(bool, closes);
         TestDocument* d = newTestDocument();
@@ -242,8 +229,7 @@ private slots:
         QVERIFY(!controller()->documents().contains(unmodified));
     }
 
-    void revertReadsTheFileAgain()
-    {
+    void revertReadsTheFileAgain() {
         QTemporaryDir dir;
         const QString path = dir.filePath("r.orvtest");
         QVERIFY(writeFile(path, record(2, 2, 1.5)));

@@ -19,16 +19,14 @@ namespace {
 struct OpenSheet {
     QMainWindow window;
     FineTunePanel* panel = new FineTunePanel(&window);
-    OpenSheet()
-    {
+    OpenSheet() {
         window.resize(300, 200);
         window.show();
         panel->setIntegratorType(1);
         panel->setPointStep(0.5);
         panel->showFineTunePanel();
     }
-    void type(int row, const QString& step)
-    {
+    void type(int row, const QString& step) {
         click(row == 0 ? panel->eulerButton() : panel->rungeKuttaButton());
         panel->pointStepTextField()->clear();
         QTest::keyClicks(panel->pointStepTextField(), step);
@@ -41,8 +39,7 @@ class TestFineTunePanel : public QObject {
     Q_OBJECT
 
 private slots:
-    void newPanel()
-    {
+    void newPanel() {
         FineTunePanel panel;
         QCOMPARE(panel.integratorType(), 1);
         QCOMPARE(panel.pointStep(), 0.1);
@@ -52,16 +49,14 @@ private slots:
         QCOMPARE(panel.integratorSelectionMatrix()->id(panel.rungeKuttaButton()), 1);
     }
 
-    void isAWindowModalSheet()
-    {
+    void isAWindowModalSheet() {
         OpenSheet s;
         QVERIFY(s.panel->isVisible());
         QCOMPARE(s.panel->windowModality(), Qt::WindowModal);
         QCOMPARE(s.panel->parentWidget(), &s.window);
     }
 
-    void ok_data()
-    {
+    void ok_data() {
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("accepted");
@@ -78,8 +73,7 @@ private slots:
         QTest::addRow("empty") << 0 << "" << false << 1 << 0.5;
     }
 
-    void ok()
-    {
+    void ok() {
         QFETCH(int, row);
         QFETCH(QString, typed);
         QFETCH(bool, accepted);
@@ -101,14 +95,14 @@ private slots:
             QCOMPARE(s.panel->result(), int(QDialog::Accepted));
         } else {
             QCOMPARE(alerts.messages, QStringList{"Point Step must be positive"});
-            QCOMPARE(alerts.informatives, QStringList{"You must specify a positive Point Step in order to continue."});
+            QCOMPARE(alerts.informatives,
+                     QStringList{"You must specify a positive Point Step in order to continue."});
             // What was typed stays for the user to correct.
             QCOMPARE(s.panel->pointStepTextField()->text(), typed);
         }
     }
 
-    void okAfterRefusal()
-    {
+    void okAfterRefusal() {
         AlertCatcher alerts;
         OpenSheet s;
         s.type(0, "0");
@@ -122,15 +116,13 @@ private slots:
         QCOMPARE(alerts.messages.size(), 1);
     }
 
-    void cancelRestores_data()
-    {
+    void cancelRestores_data() {
         QTest::addColumn<bool>("byEscape");
         QTest::addRow("Cancel button") << false;
         QTest::addRow("Escape key") << true;
     }
 
-    void cancelRestores()
-    {
+    void cancelRestores() {
         QFETCH(bool, byEscape);
         OpenSheet s;
         QSignalSpy changed(s.panel, &FineTunePanel::settingsChanged);
@@ -149,8 +141,7 @@ private slots:
         QVERIFY(changed.isEmpty());
     }
 
-    void okWithoutChangesSignalsNothing()
-    {
+    void okWithoutChangesSignalsNothing() {
         OpenSheet s;
         QSignalSpy changed(s.panel, &FineTunePanel::settingsChanged);
         s.panel->fineTunePanelOk();
@@ -158,8 +149,7 @@ private slots:
         QVERIFY(changed.isEmpty());
     }
 
-    void setIntegratorType_data()
-    {
+    void setIntegratorType_data() {
         QTest::addColumn<int>("type");
         QTest::addColumn<bool>("eulerOn");
         QTest::addColumn<bool>("rungeKuttaOn");
@@ -169,8 +159,7 @@ private slots:
         QTest::addRow("negative code") << -1 << false << false;
     }
 
-    void setIntegratorType()
-    {
+    void setIntegratorType() {
         QFETCH(int, type);
         QFETCH(bool, eulerOn);
         QFETCH(bool, rungeKuttaOn);
@@ -186,8 +175,7 @@ private slots:
         QVERIFY(!panel.eulerButton()->isChecked());
     }
 
-    void unknownCodeKeptWhenNoRowChosen()
-    {
+    void unknownCodeKeptWhenNoRowChosen() {
         OpenSheet s;
         s.panel->setIntegratorType(3);
         s.panel->pointStepTextField()->setText(QStringLiteral("0.2"));
@@ -196,8 +184,7 @@ private slots:
         QCOMPARE(s.panel->pointStep(), 0.2);
     }
 
-    void setPointStepShowsShortestText_data()
-    {
+    void setPointStepShowsShortestText_data() {
         QTest::addColumn<double>("step");
         QTest::addColumn<QString>("shown");
         QTest::addRow("tenth") << 0.1 << "0.1";
@@ -207,8 +194,7 @@ private slots:
         QTest::addRow("extremely small") << 2e-12 << "2e-12";
     }
 
-    void setPointStepShowsShortestText()
-    {
+    void setPointStepShowsShortestText() {
         QFETCH(double, step);
         QFETCH(QString, shown);
         FineTunePanel panel;

@@ -12,8 +12,7 @@
 #include <QTreeView>
 
 namespace {
-QString fixture(const char* name)
-{
+QString fixture(const char* name) {
     return QStringLiteral(ORVANE_TEST_DATA_DIR "/help/") + name;
 }
 
@@ -21,15 +20,13 @@ struct Viewer {
     QTreeView outline;
     MyPDFView view;
     QPdfDocument document;
-    explicit Viewer(const char* file)
-    {
+    explicit Viewer(const char* file) {
         view.setOutlineView(&outline);
         document.load(fixture(file));
         view.setDocument(&document);
         view.resize(600, 800);
     }
-    QString selected() const
-    {
+    QString selected() const {
         const QModelIndexList rows = outline.selectionModel()->selectedRows();
         return rows.isEmpty() ? QString() : rows.first().data().toString();
     }
@@ -40,8 +37,7 @@ class TestHelpViewer : public QObject {
     Q_OBJECT
 
 private slots:
-    void selectionFollowsThePage_data()
-    {
+    void selectionFollowsThePage_data() {
         QTest::addColumn<int>("page");
         QTest::addColumn<QString>("selected");
         QTest::addRow("before the first entry") << 1 << QString();
@@ -52,8 +48,7 @@ private slots:
         QTest::addRow("after the last entry keeps the selection") << 9 << "Page eight";
     }
 
-    void selectionFollowsThePage()
-    {
+    void selectionFollowsThePage() {
         QFETCH(int, page);
         QFETCH(QString, selected);
         Viewer v("outline.pdf");
@@ -64,8 +59,7 @@ private slots:
         QCOMPARE(v.selected(), page == 9 ? QString("Page eight") : selected);
     }
 
-    void aCollapsedEntryDoesNotCount()
-    {
+    void aCollapsedEntryDoesNotCount() {
         // Collapsed, the child on page 8 is not a row: every row lies before page 8, so the selection stays.
         Viewer v("outline.pdf");
         v.view.goToPage(3);
@@ -78,8 +72,7 @@ private slots:
         QCOMPARE(v.selected(), QString("Page eight"));
     }
 
-    void pickingAnEntryGoesToItsPage()
-    {
+    void pickingAnEntryGoesToItsPage() {
         Viewer v("outline.pdf");
         const QModelIndex seven = v.view.root()->index(1, 0);
         v.outline.setCurrentIndex(seven);
@@ -88,16 +81,14 @@ private slots:
         QCOMPARE(v.selected(), QString("Page seven"));
     }
 
-    void aDocumentWithoutOutline()
-    {
+    void aDocumentWithoutOutline() {
         Viewer v("plain.pdf");
         QCOMPARE(v.view.root()->rowCount(), 0);
         v.view.goToPage(1);
         QCOMPARE(v.selected(), QString());
     }
 
-    void helpOpensThePageOfTheKind()
-    {
+    void helpOpensThePageOfTheKind() {
         TestDocument::registerKind();
         OrvaneController controller;
         controller.setManualPath(fixture("outline.pdf"));
@@ -106,7 +97,8 @@ private slots:
         QCOMPARE(controller.helpPDFView()->currentPage(), 0);
         // A kind's help page comes from its declaration; the test kind has none, so page 0.
         QCOMPARE(OrvaneController::helpPageFor(&controller), 0);
-        std::unique_ptr<OrvaneDocument> d(DocumentController::shared()->makeUntitledDocumentOfType("Test", nullptr));
+        std::unique_ptr<OrvaneDocument> d(
+            DocumentController::shared()->makeUntitledDocumentOfType("Test", nullptr));
         QCOMPARE(OrvaneController::helpPageFor(d.get()), 0);
         for (const DocumentKind& k : DocumentKinds::all())
             if (k.typeName == "LifeTable")
@@ -119,8 +111,7 @@ private slots:
         QCOMPARE(controller.helpPDFView()->currentPage(), 0);
     }
 
-    void aMissingManualIsAnAlert()
-    {
+    void aMissingManualIsAnAlert() {
         QStringList alerts;
         Alerts::setSink([&](const QString& m, const QString& i) { alerts << m << i; });
         OrvaneController controller;
@@ -132,8 +123,7 @@ private slots:
         QVERIFY(!controller.helpWindow() || !controller.helpWindow()->isVisible());
     }
 
-    void theBuiltInManualHasTheExperimentPages()
-    {
+    void theBuiltInManualHasTheExperimentPages() {
         QPdfDocument manual;
         Q_INIT_RESOURCE(orvane);
         QCOMPARE(manual.load(":/manual/manual.pdf"), QPdfDocument::Error::None);
@@ -142,8 +132,8 @@ private slots:
         outline.setDocument(&manual);
         QStringList titles;
         for (int i = 0; i < outline.rowCount(); ++i)
-            titles << outline.index(i, 0).data().toString() + '@'
-                          + outline.index(i, 0).data(int(QPdfBookmarkModel::Role::Page)).toString();
+            titles << outline.index(i, 0).data().toString() + '@' +
+                          outline.index(i, 0).data(int(QPdfBookmarkModel::Role::Page)).toString();
         QCOMPARE(titles, (QStringList{"Overview@0", "Population growth@1", "Predator and prey@2",
                                       "Population genetics@3", "Life table@4", "Competition@5"}));
     }

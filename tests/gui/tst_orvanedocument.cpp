@@ -18,16 +18,15 @@ using namespace guitest;
 
 namespace {
 
-std::unique_ptr<TestDocument> makeDocument()
-{
-    auto* d = static_cast<TestDocument*>(DocumentController::shared()->makeUntitledDocumentOfType("Test", nullptr));
+std::unique_ptr<TestDocument> makeDocument() {
+    auto* d =
+        static_cast<TestDocument*>(DocumentController::shared()->makeUntitledDocumentOfType("Test", nullptr));
     d->makeWindowControllers();
     return std::unique_ptr<TestDocument>(d);
 }
 
 // Waits for the end of the calculation; returns whether a result was delivered.
-bool waitForEnd(TestDocument& d, int timeout = 5000)
-{
+bool waitForEnd(TestDocument& d, int timeout = 5000) {
     QSignalSpy ended(&d, &OrvaneDocument::calculationEnded);
     if (ended.isEmpty() && !ended.wait(timeout))
         return false;
@@ -50,14 +49,13 @@ class TestOrvaneDocument : public QObject {
 private slots:
     void initTestCase() { TestDocument::registerKind(); }
 
-    void framing_data()
-    {
+    void framing_data() {
         QTest::addColumn<QStringList>("script");
         QTest::addColumn<QString>("result"); // null: no result
 
         QTest::addRow("end word split between two reads")
-            << QStringList{"w:EXPERIMENT_STARTING\\n", "s:40", "w:a: 1\\n", "s:40", "w:b: 2\\nEXPERIM", "s:80",
-                           "w:ENT_DONE\\n"}
+            << QStringList{"w:EXPERIMENT_STARTING\\n", "s:40", "w:a: 1\\n",    "s:40",
+                           "w:b: 2\\nEXPERIM",         "s:80", "w:ENT_DONE\\n"}
             << "a: 1\nb: 2\nEXPERIMENT_DONE";
         QTest::addRow("end word one letter at a time")
             << QStringList{"w:EXPERIMENT_STARTING\\nx\\n", "s:30", "w:EXPERIMENT_DON", "s:60", "w:E"}
@@ -68,7 +66,8 @@ private slots:
         QTest::addRow("everything in the first read")
             << QStringList{"w:EXPERIMENT_STARTING\\nonly\\nEXPERIMENT_DONE\\n"} << "only\nEXPERIMENT_DONE";
         QTest::addRow("text after the end word is cut off")
-            << QStringList{"w:EXPERIMENT_STARTING\\nz\\nEXPERIMENT_DONE\\ntrailing\\n"} << "z\nEXPERIMENT_DONE";
+            << QStringList{"w:EXPERIMENT_STARTING\\nz\\nEXPERIMENT_DONE\\ntrailing\\n"}
+            << "z\nEXPERIMENT_DONE";
         QTest::addRow("output ends without the end word")
             << QStringList{"w:EXPERIMENT_STARTING\\npartial\\n", "s:30", "w:EXPERIMENT_DO"} << QString();
         QTest::addRow("end word without a start word")
@@ -76,8 +75,7 @@ private slots:
         QTest::addRow("engine exits at once, writing nothing") << QStringList{"x:3"} << QString();
     }
 
-    void framing()
-    {
+    void framing() {
         QFETCH(QStringList, script);
         QFETCH(QString, result);
         auto d = makeDocument();
@@ -94,8 +92,7 @@ private slots:
         QCOMPARE(d->evaluator(), nullptr);
     }
 
-    void childEndsBeforeItsOutputIsRead()
-    {
+    void childEndsBeforeItsOutputIsRead() {
         auto d = makeDocument();
         d->script = {"w:EXPERIMENT_STARTING\\nlate\\nEXPERIMENT_DONE\\n"};
         QSignalSpy ended(d.get(), &OrvaneDocument::calculationEnded);
@@ -111,8 +108,7 @@ private slots:
         QCOMPARE(ended.first().first().toBool(), true);
     }
 
-    void stop()
-    {
+    void stop() {
         auto d = makeDocument();
         d->script = {"w:EXPERIMENT_STARTING\\nstarted\\n", "h"};
         d->beginCalculation();
@@ -133,8 +129,7 @@ private slots:
         QVERIFY(!d->plotWindowController()->isVisible());
     }
 
-    void stopAfterTheEndWordStillDelivers()
-    {
+    void stopAfterTheEndWordStillDelivers() {
         // Stop does not end the reading: a result already written is handed over.
         auto d = makeDocument();
         d->script = {"w:EXPERIMENT_STARTING\\nfast\\nEXPERIMENT_DONE\\n", "h"};
@@ -147,16 +142,14 @@ private slots:
         QCOMPARE(d->results, QStringList{"fast\nEXPERIMENT_DONE"});
     }
 
-    void engineCannotBeRun_data()
-    {
+    void engineCannotBeRun_data() {
         QTest::addColumn<bool>("exists");
         QTest::addColumn<QString>("message");
         QTest::addRow("missing") << false << "The simulation engine could not be found.";
         QTest::addRow("not a program") << true << "The simulation engine could not be started.";
     }
 
-    void engineCannotBeRun()
-    {
+    void engineCannotBeRun() {
         QFETCH(bool, exists);
         QFETCH(QString, message);
         QTemporaryDir dir;
@@ -166,7 +159,8 @@ private slots:
             QDir(dir.path()).mkpath("bin");
             QFile f(first);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("\x7f" "ELF but not really a program");
+            f.write("\x7f"
+                    "ELF but not really a program");
             f.close();
             f.setPermissions(f.permissions() | QFileDevice::ExeUser);
         }
@@ -185,8 +179,7 @@ private slots:
         QCOMPARE(ended.first().first().toBool(), false);
     }
 
-    void handOverToTheResultsWindow()
-    {
+    void handOverToTheResultsWindow() {
         auto d = makeDocument();
         d->fixedTemplate = kTemplate;
         d->params.count = 12;
@@ -209,8 +202,7 @@ private slots:
         QCOMPARE(QString::fromStdString(*orvane::readString(plot, "results-report")), d->results.first());
     }
 
-    void aSecondRunKeepsTheTemplate()
-    {
+    void aSecondRunKeepsTheTemplate() {
         auto d = makeDocument();
         d->fixedTemplate = kTemplate;
         d->beginCalculation();
@@ -224,8 +216,7 @@ private slots:
         QCOMPARE(d->plotWindowController()->commentTextField()->text(), QString("Reached 5"));
     }
 
-    void eachCalculationConsumesASeed()
-    {
+    void eachCalculationConsumesASeed() {
         auto d = makeDocument();
         d->beginCalculation();
         QVERIFY(waitForEnd(*d));
@@ -234,13 +225,13 @@ private slots:
         QCOMPARE(d->params.randomSeed, 9);
     }
 
-    void printingWithoutPlots()
-    {
+    void printingWithoutPlots() {
         AlertCatcher alerts;
         auto d = makeDocument();
         d->printDocument();
         QCOMPARE(alerts.messages, QStringList{"There is nothing to print."});
-        QCOMPARE(alerts.informatives, QStringList{"You must create a plot for this document in order to print."});
+        QCOMPARE(alerts.informatives,
+                 QStringList{"You must create a plot for this document in order to print."});
     }
 };
 

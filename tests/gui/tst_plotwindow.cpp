@@ -11,8 +11,7 @@
 #include <QToolButton>
 
 namespace {
-QString plots(int n, int customAt = -1)
-{
+QString plots(int n, int customAt = -1) {
     QString code = "plots: LIST\n";
     for (int i = 0; i < n; ++i) {
         code += QString("DICTIONARY\nshort-title: P%1\ncomment: C%1\n").arg(i);
@@ -28,8 +27,7 @@ class TestPlotWindow : public QObject {
     Q_OBJECT
 
 private slots:
-    void thePlotPositionIsKept_data()
-    {
+    void thePlotPositionIsKept_data() {
         QTest::addColumn<int>("secondCount");
         QTest::addColumn<int>("expected");
         QTest::addRow("same length") << 3 << 2;
@@ -37,8 +35,7 @@ private slots:
         QTest::addRow("no plots") << 0 << -1;
     }
 
-    void thePlotPositionIsKept()
-    {
+    void thePlotPositionIsKept() {
         QFETCH(int, secondCount);
         QFETCH(int, expected);
         PlotWindowController w;
@@ -54,14 +51,14 @@ private slots:
     }
 
     // The window's zoom buttons reach the zoom tool, which moves the view's visible range.
-    void theZoomButtonsMoveTheVisibleRange()
-    {
+    void theZoomButtonsMoveTheVisibleRange() {
         PlotWindowController w;
         w.resize(640, 480);
         w.show();
         w.zoomTool()->setAnimateZooming(false);
-        w.setPlotCode({"", "", "plots: LIST\nDICTIONARY\nshort-title: P\nx-min: INT 0\nx-max: INT 10\n"
-                                "y-min: INT 0\ny-max: INT 4\nEND DICTIONARY\nEND LIST\n"});
+        w.setPlotCode({"", "",
+                       "plots: LIST\nDICTIONARY\nshort-title: P\nx-min: INT 0\nx-max: INT 10\n"
+                       "y-min: INT 0\ny-max: INT 4\nEND DICTIONARY\nEND LIST\n"});
         const orvane::Rect all = w.plotView()->viewRect();
         QCOMPARE(all, orvane::Rect(0, 0, 10, 4));
         auto* zoomOut = w.findChild<QToolButton*>("zoomOutButton");
@@ -82,8 +79,7 @@ private slots:
     }
 
     // At its smallest the window still has room for every tool: none is drawn over another.
-    void theToolsFitTheSmallestWindow()
-    {
+    void theToolsFitTheSmallestWindow() {
         PlotWindowController w;
         w.setPlotCode({"", "", plots(2)});
         auto* toolBar = w.findChild<QWidget*>("toolBar");
@@ -92,8 +88,7 @@ private slots:
                  qPrintable(QString::number(toolBar->minimumSizeHint().width())));
     }
 
-    void aCustomViewPlot()
-    {
+    void aCustomViewPlot() {
         PlotWindowController w;
         w.show();
         w.setPlotCode({"the output", "", plots(2, 1)});
@@ -111,8 +106,7 @@ private slots:
                  QString("the output"));
     }
 
-    void aReportThatCannotBeWritten()
-    {
+    void aReportThatCannotBeWritten() {
         QStringList alerts;
         Alerts::setSink([&](const QString& m, const QString& i) { alerts << m << i; });
         PlotWindowController w;

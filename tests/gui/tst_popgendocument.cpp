@@ -5,8 +5,8 @@
 #include "DocumentController.h"
 #include "DocumentKind.h"
 #include "GuiTestSupport.h"
-#include "PopGenDocument.h"
 #include "PlotWindowController.h"
+#include "PopGenDocument.h"
 #include "RecordKeys.h"
 #include "UserSettings.h"
 
@@ -31,21 +31,18 @@ namespace {
 
 using PopGenUnderTest = WithEngineOfThisBuild<PopGenDocument>;
 
-std::unique_ptr<PopGenUnderTest> makeDocument()
-{
+std::unique_ptr<PopGenUnderTest> makeDocument() {
     auto d = std::make_unique<PopGenUnderTest>();
     d->setKind(*DocumentKinds::byTypeName(QStringLiteral("Orvane Genetics")));
     d->makeWindowControllers();
     return d;
 }
 
-QLineEdit* field(OrvaneDocument& d, const char* name)
-{
+QLineEdit* field(OrvaneDocument& d, const char* name) {
     return child<QLineEdit>(d, name);
 }
 
-void type(OrvaneDocument& d, const char* name, const QString& text)
-{
+void type(OrvaneDocument& d, const char* name, const QString& text) {
     QLineEdit* f = field(d, name);
     QVERIFY2(f->isEnabled(), name);
     f->selectAll();
@@ -54,8 +51,7 @@ void type(OrvaneDocument& d, const char* name, const QString& text)
 }
 
 // Accepts the next file dialog once it shows, noting the file it proposed.
-void acceptNextFileDialog(QString* proposed)
-{
+void acceptNextFileDialog(QString* proposed) {
     QTimer::singleShot(0, [proposed] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible()) {
@@ -74,8 +70,7 @@ class TestPopGenDocument : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
         registerDocumentClasses();
         QVERIFY(QFileInfo(kEvaluator).isExecutable());
@@ -84,8 +79,7 @@ private slots:
         QVERIFY(UserSettings::setOverride("popGeneticsStopOnFixationOrLoss", "true", &why));
     }
 
-    void theKind()
-    {
+    void theKind() {
         const DocumentKind* kind = DocumentKinds::byBatchName("genetics");
         QVERIFY(kind && kind->isAvailable());
         QCOMPARE(kind->typeName, QString("Orvane Genetics"));
@@ -94,8 +88,7 @@ private slots:
         QVERIFY(qobject_cast<PopGenDocument*>(d.get()));
     }
 
-    void toggles_data()
-    {
+    void toggles_data() {
         QTest::addColumn<bool>("selection");
         QTest::addColumn<bool>("drift");
         QTest::addColumn<bool>("byClick");
@@ -109,8 +102,7 @@ private slots:
         QTest::addRow("clicked: both on") << true << true << true;
     }
 
-    void toggles()
-    {
+    void toggles() {
         QFETCH(bool, selection);
         QFETCH(bool, drift);
         QFETCH(bool, byClick);
@@ -128,8 +120,9 @@ private slots:
         }
         QCOMPARE(selectionBox->isChecked(), selection);
         QCOMPARE(driftBox->isChecked(), drift);
-        for (const char* name : {"genotypeAAFitnessLabel", "genotypeAaFitnessLabel", "genotypeaaFitnessLabel",
-                                 "genotypeAAFitnessTextField", "genotypeAaFitnessTextField", "genotypeaaFitnessTextField"})
+        for (const char* name :
+             {"genotypeAAFitnessLabel", "genotypeAaFitnessLabel", "genotypeaaFitnessLabel",
+              "genotypeAAFitnessTextField", "genotypeAaFitnessTextField", "genotypeaaFitnessTextField"})
             QVERIFY2(child<QWidget>(*d, name)->isEnabled() == selection, name);
         for (const char* name : {"populationSizeLabel", "numberOfTrialsLabel", "populationSizeTextField",
                                  "numberOfTrialsTextField"})
@@ -142,8 +135,7 @@ private slots:
         QCOMPARE(d->params.drift, drift ? 1 : 0);
     }
 
-    void readingTheWindow_data()
-    {
+    void readingTheWindow_data() {
         QTest::addColumn<QString>("generations");
         QTest::addColumn<QString>("frequency");
         QTest::addColumn<QString>("trials");
@@ -151,14 +143,21 @@ private slots:
         QTest::addColumn<double>("expectedFrequency");
         QTest::addColumn<int>("expectedTrials");
         QTest::addColumn<int>("expectedMultiple");
-        QTest::addRow("plain") << "250" << "0.25" << "5" << 250 << 0.25 << 5 << 1;
-        QTest::addRow("leading number of the text") << " 12abc" << "1e-2x" << "1" << 12 << 0.01 << 1 << 0;
-        QTest::addRow("not a number reads as 0") << "abc" << "" << "many" << 0 << 0.0 << 0 << 0;
-        QTest::addRow("negative") << "-3" << "-0.5" << "-2" << -3 << -0.5 << -2 << 0;
+        QTest::addRow("plain") << "250"
+                               << "0.25"
+                               << "5" << 250 << 0.25 << 5 << 1;
+        QTest::addRow("leading number of the text") << " 12abc"
+                                                    << "1e-2x"
+                                                    << "1" << 12 << 0.01 << 1 << 0;
+        QTest::addRow("not a number reads as 0") << "abc"
+                                                 << ""
+                                                 << "many" << 0 << 0.0 << 0 << 0;
+        QTest::addRow("negative") << "-3"
+                                  << "-0.5"
+                                  << "-2" << -3 << -0.5 << -2 << 0;
     }
 
-    void readingTheWindow()
-    {
+    void readingTheWindow() {
         QFETCH(QString, generations);
         QFETCH(QString, frequency);
         QFETCH(QString, trials);
@@ -174,8 +173,7 @@ private slots:
         QTEST(int(d->params.multipleTrials), "expectedMultiple");
     }
 
-    void saveAndOpen()
-    {
+    void saveAndOpen() {
         QTemporaryDir dir;
         auto d = makeDocument();
         type(*d, "generationsTextField", "120");
@@ -218,8 +216,8 @@ private slots:
         const QString foreignPath = dir.filePath("foreign.popgen");
         QVERIFY(writeFile(foreignPath, foreign + QByteArray("trailing bytes")));
         QString message, informative;
-        std::unique_ptr<OrvaneDocument> opened(
-            DocumentController::shared()->makeDocumentWithContentsOfFile(foreignPath, &message, &informative));
+        std::unique_ptr<OrvaneDocument> opened(DocumentController::shared()->makeDocumentWithContentsOfFile(
+            foreignPath, &message, &informative));
         QVERIFY2(opened, qPrintable(informative));
         opened->makeWindowControllers();
         QCOMPARE(field(*opened, "generationsTextField")->text(), QString("120"));
@@ -236,15 +234,15 @@ private slots:
         // One byte short: refused, naming the file and the sizes.
         const QString shortPath = dir.filePath("short.popgen");
         QVERIFY(writeFile(shortPath, expected.left(71)));
-        QVERIFY(!DocumentController::shared()->makeDocumentWithContentsOfFile(shortPath, &message, &informative));
+        QVERIFY(
+            !DocumentController::shared()->makeDocumentWithContentsOfFile(shortPath, &message, &informative));
         QVERIFY2(message.contains("short.popgen"), qPrintable(message));
         QVERIFY2(informative.contains("71") && informative.contains("72"), qPrintable(informative));
     }
 
     // One user's session: calculations with drift and several trials, a single trial, the trials window
     // closed, the exports, and the seed sequence carried through a save.
-    void calculationsThroughTheEngine()
-    {
+    void calculationsThroughTheEngine() {
         QTemporaryDir dir;
         auto d = makeDocument();
         QVERIFY(d->saveToFile(dir.filePath("my_run #2.popgen")));
@@ -276,7 +274,8 @@ private slots:
         };
         QCOMPARE(text(plots->plots()[0], orvane::keys::shortTitle), QString("Allele Frequency v. Time"));
         QCOMPARE(text(plots->plots()[1], orvane::keys::shortTitle), QString("Mean Fitness v. Time"));
-        QCOMPARE(text(plots->plots()[2], orvane::keys::shortTitle), QString("Mean Fitness v. Allele Frequency"));
+        QCOMPARE(text(plots->plots()[2], orvane::keys::shortTitle),
+                 QString("Mean Fitness v. Allele Frequency"));
 
         // Five rows, the window in front. With two individuals drift ends every trial long before
         // generation 500, so the plots' comment is the last trial's outcome at its last generation.
@@ -328,20 +327,24 @@ private slots:
             QString firstLine;
             QString caption;
         };
-        for (const Export& e : {Export{&PopGenDocument::saveMultipleTrialsTableAsText, "my_run #2 Trials.txt",
-                                       "Allele A Freq\tPopulation Size\tAA Fitness\tAa Fitness\taa Fitness\t"
-                                       "Time to Fix/Loss\tFixation/Loss",
-                                       {}},
-                                Export{&PopGenDocument::saveMultipleTrialsTableForLaTeX, "my_run #2 Trials.tex",
-                                       "\\begin{table}[htbp]", "\\caption{my\\_run \\#2 Trials}"}}) {
+        for (const Export& e :
+             {Export{&PopGenDocument::saveMultipleTrialsTableAsText,
+                     "my_run #2 Trials.txt",
+                     "Allele A Freq\tPopulation Size\tAA Fitness\tAa Fitness\taa Fitness\t"
+                     "Time to Fix/Loss\tFixation/Loss",
+                     {}},
+              Export{&PopGenDocument::saveMultipleTrialsTableForLaTeX, "my_run #2 Trials.tex",
+                     "\\begin{table}[htbp]", "\\caption{my\\_run \\#2 Trials}"}}) {
             QString proposed;
             acceptNextFileDialog(&proposed);
             ((*d).*e.save)();
             QCOMPARE(proposed, dir.filePath(e.fileName));
             const QStringList lines = QString::fromUtf8(readFile(proposed)).split('\n');
             QCOMPARE(lines.value(0), e.firstLine);
-            const int rows = lines.filter(QRegularExpression(e.caption.isEmpty() ? "\t(Fixation|Loss|Undetermined)$"
-                                                                                 : " (Fixation|Loss|Undetermined) \\\\\\\\ $"))
+            const int rows = lines
+                                 .filter(QRegularExpression(e.caption.isEmpty()
+                                                                ? "\t(Fixation|Loss|Undetermined)$"
+                                                                : " (Fixation|Loss|Undetermined) \\\\\\\\ $"))
                                  .size();
             QCOMPARE(rows, 10);
             if (!e.caption.isEmpty())
@@ -351,7 +354,8 @@ private slots:
             AlertCatcher alerts;
             QVERIFY(!d->writeMultipleTrialsTable(dir.filePath("no such folder/t.txt"), "x"));
             QCOMPARE(alerts.messages, QStringList{"An error occurred while saving."});
-            QVERIFY2(alerts.informatives.value(0).startsWith("An error occurred while attempting to save the table: "),
+            QVERIFY2(alerts.informatives.value(0).startsWith(
+                         "An error occurred while attempting to save the table: "),
                      qPrintable(alerts.informatives.value(0)));
         }
 
@@ -371,8 +375,7 @@ private slots:
         QVERIFY(delivered);
     }
 
-    void noPlotsWithoutData()
-    {
+    void noPlotsWithoutData() {
         auto d = makeDocument();
         AlertCatcher alerts;
         // The engine refuses a vector without parameters, and its message is all the document gets.
@@ -382,25 +385,26 @@ private slots:
         QVERIFY(delivered);
         QCOMPARE(alerts.messages, QStringList{"Data are missing."});
         QCOMPARE(alerts.informatives,
-                 QStringList{"An error has occurred.  The evaluator did not return all of the data required by the "
-                             "experiment."});
+                 QStringList{
+                     "An error has occurred.  The evaluator did not return all of the data required by the "
+                     "experiment."});
         QVERIFY(!d->hasPlotData());
         QVERIFY(d->plotWindowController()->plots().isEmpty());
         QVERIFY(!d->plotWindowController()->isVisible());
     }
 
-    void batch_data()
-    {
-        QTest::addColumn<QStringList>("arguments");   // %1 stands for the temporary folder
+    void batch_data() {
+        QTest::addColumn<QStringList>("arguments"); // %1 stands for the temporary folder
         QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("linePattern");     // of each of the three plot lines on standard output
+        QTest::addColumn<QString>("linePattern"); // of each of the three plot lines on standard output
         QTest::addColumn<QStringList>("files");
-        QTest::addColumn<QString>("parametersLine");  // a line of "D Parameters.txt"
-        QTest::addColumn<int>("trialRows");           // lines of "D Trials.txt" after the header; -1: no file
+        QTest::addColumn<QString>("parametersLine"); // a line of "D Parameters.txt"
+        QTest::addColumn<int>("trialRows");          // lines of "D Trials.txt" after the header; -1: no file
 
         QTest::addRow("new, drift with several trials")
-            << QStringList{"--set", "drift=1", "--set", "numberOfTrials=4", "--set", "populationSize=3", "--set",
-                           "randomSeed=99", "--format", "png,pdf", "--new", "genetics"}
+            << QStringList{"--set",    "drift=1",          "--set", "numberOfTrials=4",
+                           "--set",    "populationSize=3", "--set", "randomSeed=99",
+                           "--format", "png,pdf",          "--new", "genetics"}
             << 0 << "^Untitled: [A-Za-z. ]+: ((Fixation|Loss) after \\d+ generations)?$"
             << QStringList{"Untitled - Allele Frequency v. Time.png", "Untitled - Mean Fitness v. Time.pdf",
                            "Untitled - Mean Fitness v. Allele Frequency.png", "Untitled Results.txt",
@@ -411,13 +415,11 @@ private slots:
             << "^selection: [A-Za-z. ]+: (No fixation or loss)?$"
             << QStringList{"selection - Allele Frequency v. Time.svg", "selection Results.txt"}
             << "Generations: 50" << -1;
-        QTest::addRow("a check box takes 0 or 1 only")
-            << QStringList{"--set", "drift=2", "--new", "genetics"} << 1 << QString() << QStringList{} << QString()
-            << -1;
+        QTest::addRow("a check box takes 0 or 1 only") << QStringList{"--set", "drift=2", "--new", "genetics"}
+                                                       << 1 << QString() << QStringList{} << QString() << -1;
     }
 
-    void batch()
-    {
+    void batch() {
         QFETCH(QStringList, arguments);
         QFETCH(int, status);
         QFETCH(QString, linePattern);
@@ -450,14 +452,16 @@ private slots:
         for (const QString& line : lines)
             QVERIFY2(pattern.match(line).hasMatch(), qPrintable(line));
         // The two plots over generations carry the comment, the third none.
-        QCOMPARE(pattern.match(lines[0]).captured(1).isEmpty(), pattern.match(lines[1]).captured(1).isEmpty());
+        QCOMPARE(pattern.match(lines[0]).captured(1).isEmpty(),
+                 pattern.match(lines[1]).captured(1).isEmpty());
         QVERIFY2(lines[2].endsWith("Mean Fitness v. Allele Frequency: "), qPrintable(lines[2]));
 
         const QString name = lines[0].section(':', 0, 0);
         const QDir outDir(dir.filePath("out"));
         for (const QString& f : files)
             QVERIFY2(QFileInfo(outDir.filePath(f)).size() > 0, qPrintable(f));
-        const QStringList parameters = QString::fromUtf8(readFile(outDir.filePath(name + " Parameters.txt"))).split('\n');
+        const QStringList parameters =
+            QString::fromUtf8(readFile(outDir.filePath(name + " Parameters.txt"))).split('\n');
         QVERIFY2(parameters.contains(parametersLine), qPrintable(parameters.join('|')));
         const QString trialsPath = outDir.filePath(name + " Trials.txt");
         if (trialRows < 0) {

@@ -35,8 +35,7 @@ namespace {
 
 using GrowthUnderTest = WithEngineOfThisBuild<PopGrowthDocument>;
 
-std::unique_ptr<GrowthUnderTest> makeDocument()
-{
+std::unique_ptr<GrowthUnderTest> makeDocument() {
     auto d = std::make_unique<GrowthUnderTest>();
     d->setKind(*DocumentKinds::byTypeName(QStringLiteral("Growth")));
     d->makeWindowControllers();
@@ -45,66 +44,59 @@ std::unique_ptr<GrowthUnderTest> makeDocument()
 
 using guitest::click;
 
-void click(OrvaneDocument& d, const char* name)
-{
+void click(OrvaneDocument& d, const char* name) {
     click(child<QAbstractButton>(d, name));
 }
 
-void type(QLineEdit* field, const QString& text)
-{
+void type(QLineEdit* field, const QString& text) {
     field->selectAll();
     QTest::keyClicks(field, text);
 }
 
-void type(OrvaneDocument& d, const char* name, const QString& text)
-{
+void type(OrvaneDocument& d, const char* name, const QString& text) {
     type(child<QLineEdit>(d, name), text);
 }
 
 // Chooses an item of a pop-up as a user does (the activation is what re-shows the record).
-void choose(OrvaneDocument& d, const char* name, int index)
-{
+void choose(OrvaneDocument& d, const char* name, int index) {
     auto* popUp = child<QComboBox>(d, name);
     popUp->setCurrentIndex(index);
     emit popUp->activated(index);
 }
 
-void putDouble(QByteArray& b, int offset, double v)
-{
+void putDouble(QByteArray& b, int offset, double v) {
     quint64 bits;
     std::memcpy(&bits, &v, 8);
     qToLittleEndian<quint64>(bits, b.data() + offset);
 }
 
-void putInt(QByteArray& b, int offset, qint32 v)
-{
+void putInt(QByteArray& b, int offset, qint32 v) {
     qToLittleEndian<qint32>(v, b.data() + offset);
 }
 
 // A record written out by hand from the file layout, with non-zero padding as another program may leave it.
-QByteArray handWrittenRecord()
-{
+QByteArray handWrittenRecord() {
     QByteArray b(120, '\0');
-    putDouble(b, 0, 150.0);   // timeIntervals
-    putDouble(b, 8, 4.5);     // initialPopulation
-    putDouble(b, 16, 0.125);  // rateOfIncrease
-    putDouble(b, 24, 0.02);   // rateOfIncreaseErrorSize
-    putInt(b, 32, 2);         // rateOfIncreaseErrorDistributionType
+    putDouble(b, 0, 150.0);  // timeIntervals
+    putDouble(b, 8, 4.5);    // initialPopulation
+    putDouble(b, 16, 0.125); // rateOfIncrease
+    putDouble(b, 24, 0.02);  // rateOfIncreaseErrorSize
+    putInt(b, 32, 2);        // rateOfIncreaseErrorDistributionType
     b.replace(36, 4, "\x11\x22\x33\x44", 4);
-    putDouble(b, 40, 3.0);    // growthTimeLag
-    putDouble(b, 48, 250.0);  // carryingCapacity
-    putDouble(b, 56, 12.5);   // carryingCapacityErrorSize
-    putInt(b, 64, 1);         // carryingCapacityErrorDistributionType
-    putInt(b, 68, 7);         // numberOfTrials
-    putInt(b, 72, 1);         // differenceEquation
-    putInt(b, 76, 1);         // timeToK
-    putInt(b, 80, 1);         // multipleTrials
-    putInt(b, 84, 1);         // modelType
-    putInt(b, 88, 1);         // integratorType
+    putDouble(b, 40, 3.0);   // growthTimeLag
+    putDouble(b, 48, 250.0); // carryingCapacity
+    putDouble(b, 56, 12.5);  // carryingCapacityErrorSize
+    putInt(b, 64, 1);        // carryingCapacityErrorDistributionType
+    putInt(b, 68, 7);        // numberOfTrials
+    putInt(b, 72, 1);        // differenceEquation
+    putInt(b, 76, 1);        // timeToK
+    putInt(b, 80, 1);        // multipleTrials
+    putInt(b, 84, 1);        // modelType
+    putInt(b, 88, 1);        // integratorType
     b.replace(92, 4, "\x55\x66\x77\x88", 4);
-    putDouble(b, 96, 0.25);   // pointStep
-    putDouble(b, 104, 0.5);   // epsilon
-    putInt(b, 112, -42);      // randomSeed
+    putDouble(b, 96, 0.25); // pointStep
+    putDouble(b, 104, 0.5); // epsilon
+    putInt(b, 112, -42);    // randomSeed
     b.replace(116, 4, "\x99\xaa\xbb\xcc", 4);
     return b;
 }
@@ -115,8 +107,7 @@ class TestPopGrowthDocument : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
         registerDocumentClasses();
         DocumentKinds::setFactory(QStringLiteral("Growth"),
@@ -126,8 +117,7 @@ private slots:
         QVERIFY(UserSettings::setOverride("popGrowthCapacityOrExtinctionThreshold", "0.01", &why));
     }
 
-    void theKind()
-    {
+    void theKind() {
         registerDocumentClasses();
         const DocumentKind* kind = DocumentKinds::byBatchName("growth");
         QVERIFY(kind && kind->isAvailable());
@@ -140,8 +130,7 @@ private slots:
                                   [] { return static_cast<OrvaneDocument*>(new GrowthUnderTest); });
     }
 
-    void windowFollowsTheChoices_data()
-    {
+    void windowFollowsTheChoices_data() {
         QTest::addColumn<bool>("logistic");
         QTest::addColumn<bool>("stochastic");
         QTest::addColumn<int>("rDistribution");
@@ -154,8 +143,7 @@ private slots:
         QTest::addRow("exponential, stochastic, noise on both") << false << true << 1 << 2;
     }
 
-    void windowFollowsTheChoices()
-    {
+    void windowFollowsTheChoices() {
         QFETCH(bool, logistic);
         QFETCH(bool, stochastic);
         QFETCH(int, rDistribution);
@@ -181,18 +169,22 @@ private slots:
         QCOMPARE(d->params.modelType, logistic ? 1 : 0);
         QCOMPARE(d->isStochastic(), stochastic);
         QCOMPARE(d->modelSelectionMatrix()->checkedId(), logistic ? 1 : 0);
-        for (const char* name : {"growthTimeLagTextField", "growthTimeLagLabel", "carryingCapacityTextField",
-                                 "carryingCapacityLabel", "timeToKCheckBox", "carryingCapacityErrorDistributionPopUpButton"})
+        for (const char* name :
+             {"growthTimeLagTextField", "growthTimeLagLabel", "carryingCapacityTextField",
+              "carryingCapacityLabel", "timeToKCheckBox", "carryingCapacityErrorDistributionPopUpButton"})
             QVERIFY2(child<QWidget>(*d, name)->isEnabled() == logistic, name);
         QCOMPARE(child<QWidget>(*d, "rateOfIncreaseErrorTextField")->isEnabled(), rDistribution != 0);
-        QCOMPARE(child<QWidget>(*d, "carryingCapacityErrorTextField")->isEnabled(), logistic && kDistribution != 0);
-        for (const char* name : {"timeIntervalsTextField", "initialPopulationTextField", "rateOfIncreaseTextField",
-                                 "numberOfTrialsTextField", "differenceEquationCheckBox"})
+        QCOMPARE(child<QWidget>(*d, "carryingCapacityErrorTextField")->isEnabled(),
+                 logistic && kDistribution != 0);
+        for (const char* name :
+             {"timeIntervalsTextField", "initialPopulationTextField", "rateOfIncreaseTextField",
+              "numberOfTrialsTextField", "differenceEquationCheckBox"})
             QVERIFY2(child<QWidget>(*d, name)->isEnabled(), name);
 
         // The noise columns show only for a stochastic run, and the window grows to hold them in place.
-        for (const char* name : {"rateOfIncreaseErrorTextField", "rateOfIncreaseErrorDistributionPopUpButton",
-                                 "carryingCapacityErrorTextField", "carryingCapacityErrorDistributionPopUpButton"})
+        for (const char* name :
+             {"rateOfIncreaseErrorTextField", "rateOfIncreaseErrorDistributionPopUpButton",
+              "carryingCapacityErrorTextField", "carryingCapacityErrorDistributionPopUpButton"})
             QVERIFY2(child<QWidget>(*d, name)->isVisible() == stochastic, name);
         QCOMPARE(window->width() > narrow, stochastic);
         QCOMPARE(window->pos(), origin);
@@ -210,8 +202,7 @@ private slots:
         }
     }
 
-    void unknownCodesShowNothingAndStay()
-    {
+    void unknownCodesShowNothingAndStay() {
         auto d = makeDocument();
         d->params.modelType = 5;
         d->params.rateOfIncreaseErrorDistributionType = 7;
@@ -228,23 +219,29 @@ private slots:
         QCOMPARE(d->params.integratorType, 3);
     }
 
-    void readingTheWindow_data()
-    {
+    void readingTheWindow_data() {
         QTest::addColumn<bool>("stochastic");
         QTest::addColumn<QString>("trials");
-        QTest::addColumn<QString>("rErrorArgument");    // argument 5
-        QTest::addColumn<QString>("kErrorArgument");    // argument 10
+        QTest::addColumn<QString>("rErrorArgument"); // argument 5
+        QTest::addColumn<QString>("kErrorArgument"); // argument 10
         QTest::addColumn<int>("expectedTrials");
         QTest::addColumn<int>("expectedMultiple");
 
-        QTest::addRow("stochastic, several trials") << true << "4" << "0.200000" << "7.500000" << 4 << 1;
-        QTest::addRow("deterministic silences the sizes") << false << "4" << "0.000000" << "0.000000" << 4 << 1;
-        QTest::addRow("one trial") << true << "1" << "0.200000" << "7.500000" << 1 << 0;
-        QTest::addRow("trials not a number") << true << "many" << "0.200000" << "7.500000" << 0 << 0;
+        QTest::addRow("stochastic, several trials") << true << "4"
+                                                    << "0.200000"
+                                                    << "7.500000" << 4 << 1;
+        QTest::addRow("deterministic silences the sizes") << false << "4"
+                                                          << "0.000000"
+                                                          << "0.000000" << 4 << 1;
+        QTest::addRow("one trial") << true << "1"
+                                   << "0.200000"
+                                   << "7.500000" << 1 << 0;
+        QTest::addRow("trials not a number") << true << "many"
+                                             << "0.200000"
+                                             << "7.500000" << 0 << 0;
     }
 
-    void readingTheWindow()
-    {
+    void readingTheWindow() {
         QFETCH(bool, stochastic);
         QFETCH(QString, trials);
         QFETCH(QString, rErrorArgument);
@@ -314,8 +311,7 @@ private slots:
         QCOMPARE(d->params.randomSeed, 13);
     }
 
-    void whatModifiesTheDocument()
-    {
+    void whatModifiesTheDocument() {
         auto d = makeDocument();
         d->parametersWindow()->show();
         click(*d, "stochasticButton"); // not saved in the file
@@ -330,8 +326,7 @@ private slots:
         QVERIFY(d->isModified());
     }
 
-    void saveAndOpen()
-    {
+    void saveAndOpen() {
         QTemporaryDir dir;
         const QString original = dir.filePath("hand.growth");
         QVERIFY(writeFile(original, handWrittenRecord()));
@@ -380,13 +375,12 @@ private slots:
         QVERIFY(longer);
         QCOMPARE(static_cast<PopGrowthDocument*>(longer.get())->params.randomSeed, -42);
         QVERIFY(writeFile(dir.filePath("short.growth"), handWrittenRecord().left(119)));
-        QVERIFY(!DocumentController::shared()->makeDocumentWithContentsOfFile(dir.filePath("short.growth"), &message,
-                                                                              &informative));
+        QVERIFY(!DocumentController::shared()->makeDocumentWithContentsOfFile(dir.filePath("short.growth"),
+                                                                              &message, &informative));
         QVERIFY2(informative.contains("119") && informative.contains("120"), qPrintable(informative));
     }
 
-    void calculationsThroughTheEngine()
-    {
+    void calculationsThroughTheEngine() {
         auto d = makeDocument();
         d->parametersWindow()->show();
 
@@ -394,9 +388,9 @@ private slots:
         bool delivered = false;
         const QStringList args = calculate(*d, &delivered);
         QVERIFY(delivered);
-        QCOMPARE(args, QStringList({"0", "200.000000", "10.000000", "0.050000", "0.000000", "0", "0", "0.000000",
-                                    "100.000000", "0.000000", "0", "1", "0", "1", "0", "0.01000000", "0",
-                                    "1.000000", "0"}));
+        QCOMPARE(args, QStringList({"0", "200.000000", "10.000000", "0.050000", "0.000000", "0", "0",
+                                    "0.000000", "100.000000", "0.000000", "0", "1", "0", "1", "0",
+                                    "0.01000000", "0", "1.000000", "0"}));
         const orvane::DictionaryPtr plot = d->populationResults();
         QVERIFY(plot);
         QCOMPARE(d->plotWindowController()->plots().size(), 1);
@@ -407,7 +401,8 @@ private slots:
         QCOMPARE(d->plotWindowController()->commentTextField()->text(),
                  QString("Final population size = 220265, doubling time = 13.862944"));
         QCOMPARE(orvane::readInt(*plot, orvane::keys::xMax), 210);
-        QVERIFY(d->lastResultsReport().startsWith(d->lastParametersReport() + "\nTime Intervals v. Population\n"));
+        QVERIFY(d->lastResultsReport().startsWith(d->lastParametersReport() +
+                                                  "\nTime Intervals v. Population\n"));
         QVERIFY(d->lastResultsReport().endsWith("200.000 220264.658\n"));
         QVERIFY(d->hasPlotData());
         QVERIFY(d->trials().empty());
@@ -441,16 +436,19 @@ private slots:
         // The table saved as text; a place that cannot be written is an alert on the trials window.
         QTemporaryDir dir;
         QVERIFY(d->writeMultipleTrialsTable(dir.filePath("table.txt")));
-        const QStringList rows = QString::fromUtf8(readFile(dir.filePath("table.txt"))).split('\n', Qt::SkipEmptyParts);
+        const QStringList rows =
+            QString::fromUtf8(readFile(dir.filePath("table.txt"))).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(rows.size(), 7);
         QCOMPARE(rows[0], QString("N(0)\tr\tK\tTime Lag\tt\tN(t)"));
-        QVERIFY2(rows[1].startsWith("10.000000\t0.050±0.100 (Uniformly distributed)\t100.000000\t0.000000\t50.000000\t"),
+        QVERIFY2(rows[1].startsWith(
+                     "10.000000\t0.050±0.100 (Uniformly distributed)\t100.000000\t0.000000\t50.000000\t"),
                  qPrintable(rows[1]));
         {
             AlertCatcher alerts;
             QVERIFY(!d->writeMultipleTrialsTable(dir.filePath("missing/folder/table.txt")));
             QCOMPARE(alerts.messages, QStringList{"An error occurred while saving."});
-            QVERIFY(alerts.informatives.value(0).startsWith("An error occurred while attempting to save the table: "));
+            QVERIFY(alerts.informatives.value(0).startsWith(
+                "An error occurred while attempting to save the table: "));
         }
 
         // Closing the trials window empties the table; a one-trial run afterwards adds no row.
@@ -462,8 +460,7 @@ private slots:
         QCOMPARE(d->multipleTrialsResultsTable()->model()->rowCount(), 0);
     }
 
-    void refusedArgumentsAreMissingData()
-    {
+    void refusedArgumentsAreMissingData() {
         auto d = makeDocument();
         d->forcedArguments = {"0", "200"};
         AlertCatcher alerts;
@@ -471,19 +468,19 @@ private slots:
         calculate(*d, &delivered);
         QCOMPARE(alerts.messages, QStringList{"Data are missing."});
         QCOMPARE(alerts.informatives,
-                 QStringList{"An error has occurred.  The evaluator did not return all of the data required by the "
-                             "experiment."});
+                 QStringList{
+                     "An error has occurred.  The evaluator did not return all of the data required by the "
+                     "experiment."});
         QVERIFY(!d->hasPlotData());
         QVERIFY(d->plotWindowController()->plots().isEmpty());
     }
 
-    void batch_data()
-    {
+    void batch_data() {
         QTest::addColumn<QStringList>("arguments"); // %1 stands for the temporary folder
         QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("line");          // the plot's line on standard output; a prefix
+        QTest::addColumn<QString>("line"); // the plot's line on standard output; a prefix
         QTest::addColumn<QStringList>("files");
-        QTest::addColumn<int>("trialRows");         // lines of "D Trials.txt" after the header; -1: no file
+        QTest::addColumn<int>("trialRows"); // lines of "D Trials.txt" after the header; -1: no file
 
         QTest::addRow("new document")
             << QStringList{"--format", "png,pdf", "--new", "growth"} << 0
@@ -492,21 +489,26 @@ private slots:
                            "Untitled Parameters.txt", "Untitled Results.txt"}
             << -1;
         QTest::addRow("stochastic with several trials")
-            << QStringList{"--set", "stochastic=1", "--set", "numberOfTrials=4", "--set", "rateOfIncreaseErrorSize=0.1",
-                           "--set", "rateOfIncreaseErrorDistributionType=2", "--set", "timeIntervals=30", "--format",
-                           "svg", "--new", "growth"}
+            << QStringList{"--set",    "stochastic=1",
+                           "--set",    "numberOfTrials=4",
+                           "--set",    "rateOfIncreaseErrorSize=0.1",
+                           "--set",    "rateOfIncreaseErrorDistributionType=2",
+                           "--set",    "timeIntervals=30",
+                           "--format", "svg",
+                           "--new",    "growth"}
             << 0 << "Untitled: Population v. Time: Final population size = "
             << QStringList{"Untitled - Population v. Time.svg", "Untitled Results.txt"} << 4;
         QTest::addRow("a saved file, reaching K")
-            << QStringList{"--set", "timeToK=1", "--set", "rateOfIncrease=0.2", "--format", "png", "%1/saved.growth"} << 0
-            << "saved: Population v. Time: Reached K after "
+            << QStringList{"--set",    "timeToK=1", "--set",          "rateOfIncrease=0.2",
+                           "--format", "png",       "%1/saved.growth"}
+            << 0 << "saved: Population v. Time: Reached K after "
             << QStringList{"saved - Population v. Time.png", "saved Parameters.txt"} << -1;
         QTest::addRow("stochastic takes 0 or 1 only")
-            << QStringList{"--set", "stochastic=yes", "--new", "growth"} << 1 << QString() << QStringList{} << -1;
+            << QStringList{"--set", "stochastic=yes", "--new", "growth"} << 1 << QString() << QStringList{}
+            << -1;
     }
 
-    void batch()
-    {
+    void batch() {
         QFETCH(QStringList, arguments);
         QFETCH(int, status);
         QFETCH(QString, line);

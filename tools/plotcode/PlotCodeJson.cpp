@@ -167,7 +167,8 @@ private:
             _out += x > 0 ? "\"inf\"" : "\"-inf\"";
         } else {
             char buffer[32];
-            const auto result = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::general, 17);
+            const auto result =
+                std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::general, 17);
             _out.append(buffer, result.ptr);
         }
     }
@@ -241,7 +242,8 @@ std::string plotCodeJson(const Value& value) {
 bool writePlotCodeJson(const Value& value, std::FILE* out) {
     return JsonWriter([out](std::string& chunk) {
                return std::fwrite(chunk.data(), 1, chunk.size(), out) == chunk.size();
-           }).write(value);
+           })
+        .write(value);
 }
 
 } // namespace orvane
