@@ -3,6 +3,7 @@
 #include "Alerts.h"
 #include "DocumentController.h"
 #include "DocumentKind.h"
+#include "FileSaving.h"
 #include "OrvaneDocument.h"
 #include "PlotFileNames.h"
 #include "PlotView.h"
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace {
@@ -126,11 +126,9 @@ QString fileSafe(const QString& title) {
 }
 
 bool writeFile(const QString& path, const QByteArray& data, QString* error) {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit())
-        return true;
-    *error = file.errorString();
-    return false;
+    const FileSaving::Result saved = FileSaving::saveAtomically(path, data);
+    *error = saved.error;
+    return saved.ok;
 }
 
 QByteArray matrixText(const orvane::Matrix* matrix) {

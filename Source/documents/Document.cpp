@@ -2,15 +2,13 @@
 
 #include "Alerts.h"
 #include "DocumentController.h"
+#include "FileSaving.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
-#include <QStandardPaths>
 
 namespace {
 // No document record comes near this; a bigger file is not worth reading into memory.
@@ -96,18 +94,10 @@ bool Document::readFromFile(const QString& path, QString* message, QString* info
 
 bool Document::writeToFile(const QString& path, QString* message, QString* informative) {
     *message = QStringLiteral("The document %1 could not be saved.").arg(quoted(displayName()));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *informative = QStringLiteral("Orvane cannot write %1: %2.").arg(quoted(path), file.errorString());
-        return false;
-    }
-    const QByteArray data = dataOfType(_kind.typeName);
-    if (file.write(data) != data.size() || !file.commit()) {
-        *informative = QStringLiteral("Orvane cannot write %1: %2.").arg(quoted(path), file.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    const FileSaving::Result saved = FileSaving::saveAtomically(path, dataOfType(_kind.typeName));
+    if (!saved.ok)
+        *informative = QStringLiteral("Orvane cannot write %1: %2.").arg(quoted(path), saved.error);
+    return saved.ok;
 }
 
 bool Document::save() {
@@ -123,17 +113,13 @@ bool Document::save() {
     return true;
 }
 
-QString Document::proposedSavePath() const {
-    QString dir = isUntitled() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                               : QFileInfo(_fileName).absolutePath();
-    if (dir.isEmpty())
-        dir = QDir::homePath();
-    return QDir(dir).filePath(displayName() + u'.' + _kind.extension);
-}
-
 bool Document::saveAs() {
-    QString path = QFileDialog::getSaveFileName(documentWindow(), QStringLiteral("Save As"),
-                                                proposedSavePath(), _kind.fileFilter());
+    FileSaving::Request request;
+    request.title = QStringLiteral("Save As");
+    request.preferredFolder = isUntitled() ? QString() : QFileInfo(_fileName).absolutePath();
+    request.proposedName = displayName() + u'.' + _kind.extension;
+    request.filter = _kind.fileFilter();
+    QString path = FileSaving::askForSaveLocation(documentWindow(), request);
     if (path.isEmpty())
         return false;
     if (QFileInfo(path).suffix().compare(_kind.extension, Qt::CaseInsensitive) != 0)

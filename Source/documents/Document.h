@@ -79,8 +79,6 @@ protected:
     virtual void documentDidRevert() {}
 
 private:
-    QString proposedSavePath() const;
-
     DocumentKind _kind;
     QString _fileName;
     int _untitledNumber = 1;

@@ -3,6 +3,7 @@
 #include <QComboBox> // before PlotView.h, which holds a QPointer to one
 
 #include "Alerts.h"
+#include "FileSaving.h"
 #include "PlotCodeParser.h"
 #include "PlotView.h"
 #include "PlotViewZoomTool.h"
@@ -12,9 +13,7 @@
 
 #include <QDir>
 
-#include <QFileDialog>
 #include <QMenu>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QToolButton>
 #include <algorithm>
@@ -256,28 +255,21 @@ void PlotWindowController::saveResultsAsText() {
 
 void PlotWindowController::saveString(const QString& text, const QString& defaultName,
                                       const QString& report) {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (dir.isEmpty())
-        dir = QDir::homePath();
-    QString path =
-        QFileDialog::getSaveFileName(this, QStringLiteral("Save"), QDir(dir).filePath(defaultName + ".txt"),
-                                     QStringLiteral("Text (*.txt)"));
-    if (path.isEmpty())
-        return;
-    if (!path.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive))
-        path += QStringLiteral(".txt");
-    writeReport(text, path, report);
+    FileSaving::Request request;
+    request.proposedName = defaultName + QStringLiteral(".txt");
+    request.filter = QStringLiteral("Text (*.txt)");
+    request.defaultSuffix = QStringLiteral("txt");
+    const QString path = FileSaving::askForSaveLocation(this, request);
+    if (!path.isEmpty())
+        writeReport(text, path, report);
 }
 
 bool PlotWindowController::writeReport(const QString& text, const QString& path, const QString& report) {
-    QSaveFile file(path);
-    const QByteArray data = text.toUtf8();
-    if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit())
-        return true;
-    Alerts::show(this, QStringLiteral("An error occurred while saving."),
-                 QStringLiteral("An error occurred while attempting to save the %1: %2")
-                     .arg(report, file.errorString()));
-    return false;
+    const FileSaving::Result saved = FileSaving::saveAtomically(path, text.toUtf8());
+    if (!saved.ok)
+        Alerts::show(this, QStringLiteral("An error occurred while saving."),
+                     QStringLiteral("An error occurred while attempting to save the %1: %2").arg(report, saved.error));
+    return saved.ok;
 }
 
 void PlotWindowController::printPlot() {

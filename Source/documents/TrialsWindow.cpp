@@ -1,6 +1,7 @@
 #include "TrialsWindow.h"
 
 #include "Alerts.h"
+#include "FileSaving.h"
 #include "OrvaneDocument.h"
 #include "ShellHooks.h"
 #include "Trials.h"
@@ -8,12 +9,10 @@
 #include <QAbstractTableModel>
 #include <QDir>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTableView>
@@ -194,33 +193,21 @@ bool TrialsWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QString TrialsWindow::askForTablePath(const QString& extension, const QString& filter) {
-    QString folder = _document->isUntitled()
-                         ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                         : QFileInfo(_document->fileName()).absolutePath();
-    if (folder.isEmpty())
-        folder = QDir::homePath();
-    const QString proposed =
+    FileSaving::Request request;
+    request.title = QStringLiteral("Save Table");
+    request.preferredFolder = _document->isUntitled() ? QString() : QFileInfo(_document->fileName()).absolutePath();
+    request.proposedName =
         QString::fromStdString(orvane::trialsFileName(_document->displayName().toStdString())) + u'.' +
         extension;
-
-    QFileDialog dialog(_window, QStringLiteral("Save Table"), folder, filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    // The dialog adds the extension before it asks about replacing a file.
-    dialog.setDefaultSuffix(extension);
-    dialog.selectFile(QDir(folder).filePath(proposed));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
+    request.filter = filter;
+    request.defaultSuffix = extension;
+    return FileSaving::askForSaveLocation(_window, request);
 }
 
 bool TrialsWindow::writeTable(QWidget* window, const QString& path, const QByteArray& contents) {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size() && file.commit())
-        return true;
-    const QString reason = file.errorString();
-    file.cancelWriting();
-    Alerts::show(window, QString::fromLatin1(orvane::kSaveErrorMessage),
-                 QString::fromStdString(orvane::saveErrorInformativeText(reason.toStdString())));
-    return false;
+    const FileSaving::Result saved = FileSaving::saveAtomically(path, contents);
+    if (!saved.ok)
+        Alerts::show(window, QString::fromLatin1(orvane::kSaveErrorMessage),
+                     QString::fromStdString(orvane::saveErrorInformativeText(saved.error.toStdString())));
+    return saved.ok;
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "PlotFileNames.h"
+#include "FileSaving.h"
 #include "PlotGeometry.h"
 #include "PlotViewMouseDelegate.h"
 
@@ -37,13 +38,8 @@ public:
     // in points, so a printed picture has the view's size.
     static constexpr double rasterScale = 4.0;
 
-    struct SaveResult {
-        bool ok = false;
-        QString error; // empty when ok
-    };
+    using SaveResult = FileSaving::Result;
     using SaveKind = orvane::PlotSaveKind;
-    // Asks where to save: the file type ("txt", "tif", ...) and the proposed name; an empty answer cancels.
-    using SaveLocationChooser = std::function<QString(const QString& type, const QString& defaultName)>;
 
     // How a drawing pass treats data curves: a bitmap draws what each device pixel column can show; a
     // vector output (PDF, SVG, printer) keeps every point. BitmapEveryPoint draws a bitmap without the
@@ -110,8 +106,6 @@ public:
 
     // The window's save menu; its first item is shown again after every save.
     void setSaveMenuPopUpButton(QComboBox* menu) { _saveMenuPopUpButton = menu; }
-    // Replaces the save panel (tests, scripted use).
-    void setSaveLocationChooser(SaveLocationChooser chooser) { _chooseSaveLocation = std::move(chooser); }
     // The drawing-parameters panel once loaded, else nullptr.
     QDialog* parametersPanel() const;
 
@@ -191,7 +185,6 @@ private:
     std::optional<QCursor> _plotCursor;
     bool _cursorShown = false;
     QPointer<QComboBox> _saveMenuPopUpButton;
-    SaveLocationChooser _chooseSaveLocation;
     QDialog* _parametersPanel = nullptr;
     std::unique_ptr<Ui::PlotParametersPanel> _panelUi;
 };

@@ -2,6 +2,8 @@
 // switches, the drawing-parameters panel, and the saves of reports and pictures.
 #include "NumberText.h"
 #include "PlotView.h"
+
+#include "FileSaving.h"
 #include "RecordKeys.h"
 
 #include "ui_PlotParametersPanel.h"
@@ -9,7 +11,6 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QDialog>
-#include <QFileDialog>
 #include <QImageWriter>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -18,7 +19,6 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 #include <cmath>
@@ -170,14 +170,8 @@ PlotView::SaveResult PlotView::writeReport(const char* key, const QString& path)
     const std::string* report = plot() ? orvane::readString(*plot(), key) : nullptr;
     if (!report)
         return {false, tr("The plot has no report to save.")};
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {false, file.errorString()};
     // The reports are written as they are held: UTF-8 text.
-    file.write(report->data(), static_cast<qint64>(report->size()));
-    if (!file.commit())
-        return {false, file.errorString()};
-    return {true, {}};
+    return FileSaving::saveAtomically(path, QByteArray::fromStdString(*report));
 }
 
 PlotView::SaveResult PlotView::saveParametersAsText(const QString& path) {
@@ -206,19 +200,15 @@ QImage PlotView::renderImage(double scale) {
 
 PlotView::SaveResult PlotView::writeImage(const QString& path, const char* format) {
     const QImage image = renderImage(rasterScale);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {false, file.errorString()};
-    QImageWriter writer(&file, format);
-    if (qstrcmp(format, "tiff") == 0)
-        writer.setCompression(1); // LZW
-    if (!writer.write(image)) {
-        file.cancelWriting();
-        return {false, writer.errorString()};
-    }
-    if (!file.commit())
-        return {false, file.errorString()};
-    return {true, {}};
+    return FileSaving::saveAtomically(path, [&](QIODevice& device, QString* why) {
+        QImageWriter writer(&device, format);
+        if (qstrcmp(format, "tiff") == 0)
+            writer.setCompression(1); // LZW
+        if (writer.write(image))
+            return true;
+        *why = writer.errorString();
+        return false;
+    });
 }
 
 PlotView::SaveResult PlotView::savePlotAsTIFF(const QString& path) {
@@ -256,45 +246,35 @@ QByteArray PlotView::pdfData() {
 }
 
 PlotView::SaveResult PlotView::savePlotAsPDF(const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {false, file.errorString()};
-    {
-        QPdfWriter writer(&file);
+    return FileSaving::saveAtomically(path, [this](QIODevice& device, QString* why) {
+        QPdfWriter writer(&device);
         setUpPdf(writer, size(), plotTitle());
         QPainter painter(&writer);
         if (!painter.isActive()) {
-            file.cancelWriting();
-            return {false, tr("The PDF could not be drawn.")};
+            *why = tr("The PDF could not be drawn.");
+            return false;
         }
         drawPlot(painter, Output::Vector, 1.0);
-    }
-    if (!file.commit())
-        return {false, file.errorString()};
-    return {true, {}};
+        return painter.end();
+    });
 }
 
 PlotView::SaveResult PlotView::savePlotAsSVG(const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {false, file.errorString()};
-    {
+    return FileSaving::saveAtomically(path, [this](QIODevice& device, QString* why) {
         QSvgGenerator generator;
-        generator.setOutputDevice(&file);
+        generator.setOutputDevice(&device);
         generator.setSize(size());
         generator.setViewBox(QRectF(QPointF(0, 0), QSizeF(size())));
         generator.setResolution(72);
         generator.setTitle(plotTitle());
         QPainter painter(&generator);
         if (!painter.isActive()) {
-            file.cancelWriting();
-            return {false, tr("The SVG could not be drawn.")};
+            *why = tr("The SVG could not be drawn.");
+            return false;
         }
         drawPlot(painter, Output::Vector, 1.0);
-    }
-    if (!file.commit())
-        return {false, file.errorString()};
-    return {true, {}};
+        return painter.end();
+    });
 }
 
 void PlotView::printPlot(QPrinter* printer) {
@@ -328,18 +308,11 @@ void PlotView::showSaveAlert() {
 void PlotView::saveRendered(SaveKind kind, SaveResult (PlotView::*write)(const QString&)) {
     const QString type = QString::fromLatin1(orvane::plotSaveFileType(kind));
     const QString defaultName = defaultFileName(kind);
-    QString path;
-    if (_chooseSaveLocation) {
-        path = _chooseSaveLocation(type, defaultName);
-    } else {
-        QFileDialog dialog(window(), tr("Save"));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setNameFilter(tr("%1 files (*.%2)").arg(type.toUpper(), type));
-        dialog.setDefaultSuffix(type);
-        dialog.selectFile(defaultName);
-        if (dialog.exec() == QDialog::Accepted)
-            path = dialog.selectedFiles().value(0);
-    }
+    FileSaving::Request request;
+    request.proposedName = defaultName;
+    request.filter = tr("%1 files (*.%2)").arg(type.toUpper(), type);
+    request.defaultSuffix = type;
+    const QString path = FileSaving::askForSaveLocation(window(), request);
     if (!path.isEmpty()) {
         const SaveResult result = (this->*write)(path);
         if (!result.ok) {

@@ -50,11 +50,12 @@ struct Saving {
         view.displayPlot(populationPlot());
         saveMenu.addItems({"Save", "Parameters as Text", "Results as Text", "Plot as TIFF", "Plot as PDF"});
         view.setSaveMenuPopUpButton(&saveMenu);
-        view.setSaveLocationChooser([this](const QString& type, const QString& name) {
-            asked << type + ": " + name;
+        FileSaving::setChooser([this](QWidget*, const FileSaving::Request& r) {
+            asked << r.defaultSuffix + ": " + r.proposedName;
             return answer;
         });
     }
+    ~Saving() { FileSaving::setChooser({}); }
     QString path(const QString& name) const { return dir.filePath(name); }
     QMessageBox* alert() const {
         for (QWidget* w : QApplication::topLevelWidgets())
