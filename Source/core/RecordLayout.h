@@ -105,17 +105,18 @@ template <class Record, std::size_t N> struct RecordLayout {
         std::size_t at = 0;
         std::size_t used = 0;
         while (at < byteSize) {
-            const Field* here = nullptr;
+            std::size_t starting = 0;
+            std::size_t size = 0;
             for (const Field& f : fields) {
-                if (f.offset != at)
-                    continue;
-                if (here)
-                    return false; // two fields start at the same byte
-                here = &f;
+                if (f.offset == at) {
+                    ++starting;
+                    size = f.size();
+                }
             }
-            if (!here)
-                return false; // a gap, or a field that overlaps the one before
-            at += here->size();
+            // None: a gap, or a field that overlaps the one before. Two: fields on the same bytes.
+            if (starting != 1)
+                return false;
+            at += size;
             ++used;
         }
         return at == byteSize && used == N;
