@@ -105,6 +105,8 @@ bool PlotGeometry::displayPlot(DictionaryPtr p) {
     if (p == _plot)
         return false;
     _plot = std::move(p);
+    if (_plot && _plot->has(keys::yAxisLogarithmic))
+        _yAxisIsLogarithmic = readInt(*_plot, keys::yAxisLogarithmic) != 0;
     makePlotValuesAgree();
     return true;
 }

@@ -38,7 +38,8 @@ public:
 
     // ---- The plot and its curves ----
     const DictionaryPtr& plot() const { return _plot; }
-    // Shows p (shared, not copied). Returns false, changing nothing, when p is the record already shown.
+    // Shows p (shared, not copied); a plot with "y-axis-logarithmic" sets the axis kind. Returns false,
+    // changing nothing, when p is the record already shown.
     bool displayPlot(DictionaryPtr p);
     // Appends c unless an equal record (same keys, equal values: numbers by value, containers by content)
     // is already there; then recomputes in every case.

@@ -20,6 +20,9 @@ inline constexpr const char* parametersReport = "parameters-report";
 inline constexpr const char* resultsReport = "results-report";
 inline constexpr const char* customView = "custom-view";
 inline constexpr const char* dataMatrix = "data-matrix";
+// Present: the plot asks for a logarithmic (non-zero) or linear (0) y axis when it is shown; absent: the
+// axis stays as the user set it.
+inline constexpr const char* yAxisLogarithmic = "y-axis-logarithmic";
 
 // Curve record.
 inline constexpr const char* curveId = "curve-id";

@@ -2,6 +2,7 @@
 
 #include <QComboBox> // before PlotView.h, which holds a QPointer to one
 
+#include "AgeStructureView.h"
 #include "Alerts.h"
 #include "FileSaving.h"
 #include "PlotCodeResults.h"
@@ -9,6 +10,7 @@
 #include "PlotViewZoomTool.h"
 #include "RecordKeys.h"
 #include "Resources.h"
+#include "SimpleTableView.h"
 #include "ui_Plot.h"
 
 #include <QDir>
@@ -20,14 +22,49 @@
 
 namespace {
 
-QHash<QString, PlotWindowController::CustomViewType>& customViewTypes() {
-    static QHash<QString, PlotWindowController::CustomViewType> types;
-    return types;
-}
-
 QString textOf(const orvane::Dictionary& d, const char* key) {
     const std::string* s = orvane::readString(d, key);
     return s ? QString::fromStdString(*s) : QString();
+}
+
+// The window's own custom views: the life table's projected age structure and its results table.
+QHash<QString, PlotWindowController::CustomViewType> lifeTableViews() {
+    QHash<QString, PlotWindowController::CustomViewType> types;
+    types.insert(QStringLiteral("Age Structure View"),
+                 {[](QWidget* parent) -> QWidget* {
+                      auto* view = new AgeStructureView(parent);
+                      view->setObjectName(QStringLiteral("ageStructureView"));
+                      view->setAlertHandler(&Alerts::show);
+                      return view;
+                  },
+                  [](QWidget* view, const orvane::MatrixPtr& matrix) {
+                      static_cast<AgeStructureView*>(view)->setResultsMatrix(matrix);
+                  },
+                  [](QWidget* view, const orvane::Dictionary& plot) {
+                      auto* ages = static_cast<AgeStructureView*>(view);
+                      ages->setParametersString(textOf(plot, orvane::keys::parametersReport));
+                      ages->setResultsString(textOf(plot, orvane::keys::resultsReport));
+                  }});
+    types.insert(QStringLiteral("Simple Table View"),
+                 {[](QWidget* parent) -> QWidget* {
+                      auto* view = new SimpleTableView(parent);
+                      view->setObjectName(QStringLiteral("lifeTableResultsView"));
+                      view->setEditable(false);
+                      view->setColumnTitles({QStringLiteral("x"), QStringLiteral("px"), QStringLiteral("qx"),
+                                             QStringLiteral("dx"), QStringLiteral("ex"), QStringLiteral("lx"),
+                                             QStringLiteral("mx"), QStringLiteral("lx·mx")});
+                      return view;
+                  },
+                  [](QWidget* view, const orvane::MatrixPtr& matrix) {
+                      static_cast<SimpleTableView*>(view)->setDataMatrix(matrix);
+                  },
+                  {}});
+    return types;
+}
+
+QHash<QString, PlotWindowController::CustomViewType>& customViewTypes() {
+    static QHash<QString, PlotWindowController::CustomViewType> types = lifeTableViews();
+    return types;
 }
 
 } // namespace
@@ -203,14 +240,17 @@ void PlotWindowController::synchronizeWindow() {
         ui->plotView->hide();
         _shownView = customView(name);
         if (_shownView) {
-            customViewTypes().value(name).setMatrix(_shownView,
-                                                    plot.get(orvane::keys::dataMatrix).matrixPtr());
+            const CustomViewType type = customViewTypes().value(name);
+            type.setMatrix(_shownView, plot.get(orvane::keys::dataMatrix).matrixPtr());
+            if (type.setPlot)
+                type.setPlot(_shownView, plot);
             _shownView->show();
         }
         enableTools(false);
     } else {
         ui->plotView->show();
         ui->plotView->displayPlot(_selectedPlot);
+        ui->logLinearButton->setChecked(ui->plotView->yAxisIsLogarithmic());
         _shownView = ui->plotView;
         enableTools(true);
     }

@@ -62,11 +62,13 @@ public:
 
     void printPlot();
 
-    // A view that shows plots naming it in their "custom-view" (the life table's age-structure and table
-    // views): made on first use inside the plot area, and given the plot's "data-matrix".
+    // A view that shows plots naming it in their "custom-view": made on first use inside the plot area,
+    // and given the plot's "data-matrix" and then, if it asks, the plot itself (for its reports). The
+    // life table's "Age Structure View" and "Simple Table View" are there from the start.
     struct CustomViewType {
         std::function<QWidget*(QWidget* parent)> create;
         std::function<void(QWidget* view, const orvane::MatrixPtr& matrix)> setMatrix;
+        std::function<void(QWidget* view, const orvane::Dictionary& plot)> setPlot;
     };
     static void registerCustomView(const QString& name, CustomViewType type);
 

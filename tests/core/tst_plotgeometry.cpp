@@ -95,6 +95,7 @@ private slots:
 
     void colours();
     void settingThePlot();
+    void aPlotChoosesItsYAxis();
     void addingAndRemovingCurves();
     void viewWithoutMouseDelegateShowsTheData();
 
@@ -505,6 +506,27 @@ void TestPlotGeometry::settingThePlot() {
     QCOMPARE(g.yAxisLabel(), std::string("y axis"));
     QCOMPARE(g.maxXLabels(), 10);
     QCOMPARE(rectText(g.dataRect()), rectText(Rect(0, 0, 1, 1)));
+}
+
+// A plot that names its axis kind sets it when shown; one that does not leaves the user's choice, and so
+// does a change of curves.
+void TestPlotGeometry::aPlotChoosesItsYAxis() {
+    PlotGeometry g;
+    auto logarithmic = plotWith({dataCurve({0, 1}, {1, 10})});
+    logarithmic->set(keys::yAxisLogarithmic, 1);
+    g.displayPlot(logarithmic);
+    QVERIFY(g.yAxisIsLogarithmic());
+    g.setYAxisIsLogarithmic(false);
+    g.addCurve(dataCurve({0, 1}, {2, 20}));
+    QVERIFY(!g.yAxisIsLogarithmic());
+    g.displayPlot(plotWith({dataCurve({0, 1}, {1, 10})}));
+    QVERIFY(!g.yAxisIsLogarithmic());
+    g.displayPlot(logarithmic);
+    QVERIFY(g.yAxisIsLogarithmic());
+    auto linear = plotWith({});
+    linear->set(keys::yAxisLogarithmic, 0);
+    g.displayPlot(linear);
+    QVERIFY(!g.yAxisIsLogarithmic());
 }
 
 void TestPlotGeometry::addingAndRemovingCurves() {

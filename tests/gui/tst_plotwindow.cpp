@@ -1,12 +1,16 @@
 // The results window: the plot menu's position across recalculations, custom-view plots, reports.
+#include "AgeStructureView.h"
 #include "Alerts.h"
 #include "GeometryTestOutput.h"
 #include "PlotView.h"
 #include "PlotViewZoomTool.h"
 #include "PlotWindowController.h"
+#include "SimpleTableView.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QSpinBox>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -94,7 +98,13 @@ private slots:
         w.setPlotCode({"the output", "", plots(2, 1)});
         w.selectPlotAtIndex(1);
         QVERIFY(w.plotView()->isHidden());
-        QCOMPARE(w.shownView(), nullptr); // no such view in this build: nothing takes the place
+        auto* table = qobject_cast<SimpleTableView*>(w.shownView());
+        QVERIFY(table);
+        QVERIFY(table->isVisible());
+        QCOMPARE(table->objectName(), QString("lifeTableResultsView"));
+        QCOMPARE(table->numberOfRows(), 1);
+        QCOMPARE(table->tableView()->model()->data(table->tableView()->model()->index(0, 1)).toString(),
+                 QString("2"));
         for (QWidget* tool : w.plotTools())
             QVERIFY(!tool->isEnabled());
         w.selectPlotAtIndex(0);
@@ -104,6 +114,43 @@ private slots:
         // A plot without a results report gets the engine's framed output.
         QCOMPARE(QString::fromStdString(*orvane::readString(*w.plots().first(), "results-report")),
                  QString("the output"));
+    }
+
+    // The age-structure view gets the plot's matrix and its two reports; an unknown view shows nothing.
+    void theAgeStructureView() {
+        PlotWindowController w;
+        w.show();
+        w.setPlotCode({"", "",
+                       "plots: LIST\nDICTIONARY\nshort-title: A\ncustom-view: Age Structure View\n"
+                       "parameters-report: P\nresults-report: R\ndata-matrix: MATRIX\n1\t1\n2\t2\n4\t4\n"
+                       "END MATRIX\nEND DICTIONARY\nDICTIONARY\nshort-title: B\ncustom-view: Other View\n"
+                       "END DICTIONARY\nEND LIST\n"});
+        auto* ages = qobject_cast<AgeStructureView*>(w.shownView());
+        QVERIFY(ages);
+        QVERIFY(ages->isVisible());
+        QCOMPARE(ages->stepper()->maximum(), 2);
+        QCOMPARE(ages->parametersString(), QString("P"));
+        QCOMPARE(ages->resultsString(), QString("R"));
+        w.selectPlotAtIndex(1);
+        QCOMPARE(w.shownView(), nullptr);
+        QVERIFY(ages->isHidden());
+        QVERIFY(w.plotView()->isHidden());
+    }
+
+    // A plot that asks for a logarithmic axis gets one, and the tool shows it; one that asks for a linear
+    // axis gets that back.
+    void aPlotChoosesItsAxis() {
+        PlotWindowController w;
+        w.setPlotCode(
+            {"", "",
+             "plots: LIST\nDICTIONARY\nshort-title: Log\ny-axis-logarithmic: INT 1\nEND DICTIONARY\n"
+             "DICTIONARY\nshort-title: Linear\ny-axis-logarithmic: INT 0\nEND DICTIONARY\nEND LIST\n"});
+        auto* logLinear = w.findChild<QToolButton*>("logLinearButton");
+        QVERIFY(w.plotView()->yAxisIsLogarithmic());
+        QVERIFY(logLinear->isChecked());
+        w.selectPlotAtIndex(1);
+        QVERIFY(!w.plotView()->yAxisIsLogarithmic());
+        QVERIFY(!logLinear->isChecked());
     }
 
     void aReportThatCannotBeWritten() {
