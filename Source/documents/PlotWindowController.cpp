@@ -9,6 +9,7 @@
 #include "PlotViewZoomTool.h"
 #include "RecordKeys.h"
 #include "Resources.h"
+#include "ui_AskForNamePanel.h"
 #include "ui_Plot.h"
 
 #include <QDir>
@@ -73,8 +74,8 @@ PlotWindowController::PlotWindowController(QWidget* parent)
     connect(ui->twoYButton, &QToolButton::clicked, _zoomTool, &PlotViewZoomTool::doubleYAxis);
     connect(ui->halfYButton, &QToolButton::clicked, _zoomTool, &PlotViewZoomTool::halfYAxis);
 
-    // The accumulator arrives later; its button is there, disabled.
-    ui->addToAccumulatorButton->setEnabled(false);
+    connect(ui->addToAccumulatorButton, &QToolButton::clicked, this,
+            &PlotWindowController::addSelectedPlotToAccumulator);
 
     setPlots(nullptr);
 }
@@ -195,7 +196,6 @@ void PlotWindowController::synchronizeWindow() {
     auto enableTools = [&](bool enabled) {
         for (QWidget* tool : tools)
             tool->setEnabled(enabled);
-        ui->addToAccumulatorButton->setEnabled(false);
         ui->savePlotAsTIFFMenuItem->setEnabled(enabled);
         ui->savePlotAsPDFMenuItem->setEnabled(enabled);
         ui->savePlotAsSVGMenuItem->setEnabled(enabled);
@@ -267,8 +267,9 @@ void PlotWindowController::saveString(const QString& text, const QString& defaul
 bool PlotWindowController::writeReport(const QString& text, const QString& path, const QString& report) {
     const FileSaving::Result saved = FileSaving::saveAtomically(path, text.toUtf8());
     if (!saved.ok)
-        Alerts::show(this, QStringLiteral("An error occurred while saving."),
-                     QStringLiteral("An error occurred while attempting to save the %1: %2").arg(report, saved.error));
+        Alerts::show(
+            this, QStringLiteral("An error occurred while saving."),
+            QStringLiteral("An error occurred while attempting to save the %1: %2").arg(report, saved.error));
     return saved.ok;
 }
 
