@@ -146,6 +146,8 @@ void OrvaneController::showAccumulator() {
                 &OrvaneController::accumulatorWindowWillClose);
     }
     if (ShellHooks::windowsShown()) {
+        _accumulatorWindowController->setWindowState(_accumulatorWindowController->windowState() &
+                                                     ~Qt::WindowMinimized);
         _accumulatorWindowController->show();
         _accumulatorWindowController->raise();
         _accumulatorWindowController->activateWindow();
