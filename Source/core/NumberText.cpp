@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <locale.h>
 #include <string>
@@ -85,6 +86,19 @@ std::uint64_t leadingUInt64(std::string_view text) {
         ++i;
     }
     return value;
+}
+
+std::string fieldText(double value) {
+    if (value != value)
+        return "nan";
+    const double magnitude = value < 0 ? -value : value;
+    if (magnitude == HUGE_VAL)
+        return value < 0 ? "-inf" : "inf";
+    const bool plain = magnitude == 0 || (magnitude >= 1e-9 && magnitude < 1e15);
+    char buffer[400];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                         plain ? std::chars_format::fixed : std::chars_format::general);
+    return ec == std::errc() ? std::string(buffer, end) : std::string();
 }
 
 } // namespace orvane

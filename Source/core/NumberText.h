@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace orvane {
@@ -13,5 +14,10 @@ double leadingReal(std::string_view text);
 int leadingInt(std::string_view text);
 // Optional blanks and "+", then decimal digits; saturates at the top of the range.
 std::uint64_t leadingUInt64(std::string_view text);
+
+// What a parameter field shows for a number: the shortest text that reads back as the same double, in
+// plain decimals ("0.00001", "1500000") unless the number is extreme (below 1e-9 or from 1e15 on, in
+// exponent form). Not a number and infinities as "nan", "inf", "-inf".
+std::string fieldText(double value);
 
 } // namespace orvane

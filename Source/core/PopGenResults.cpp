@@ -83,7 +83,7 @@ Row exportRow(std::span<const DictionaryPtr> trials, int index, double epsilon, 
 
 DictionaryPtr plotRecord(const char* longTitle, const char* shortTitle, const char* xLabel,
                          const char* yLabel, Value xMin, Value xMax, int xTicks, DictionaryPtr curve,
-                         const std::string& comment, const Calculation& c) {
+                         const std::string& comment, const TrialCalculation& c) {
     auto plot = makeDictionary();
     plot->set(keys::longTitle, longTitle);
     plot->set(keys::shortTitle, shortTitle);
@@ -105,12 +105,6 @@ DictionaryPtr plotRecord(const char* longTitle, const char* shortTitle, const ch
 }
 
 } // namespace
-
-std::vector<DictionaryPtr> Calculation::plots() const {
-    if (!geneticsResults)
-        return {};
-    return {geneticsResults, meanFitnessResults, fitnessResults};
-}
 
 std::vector<DictionaryPtr> trialsFromOutput(std::string_view evaluatorOutput, const DictionaryPtr& params) {
     const auto pieces = trialTexts(evaluatorOutput);
@@ -159,9 +153,9 @@ std::string resultsReport(const std::string& parametersReport, const Column& gen
                                      block(frequency2, fitness2).c_str());
 }
 
-Calculation finishCalculation(std::string_view evaluatorOutput, const PopGenParameters& params,
-                              const Settings& settings) {
-    Calculation c;
+TrialCalculation finishCalculation(std::string_view evaluatorOutput, const PopGenParameters& params,
+                                   const Settings& settings) {
+    TrialCalculation c;
     c.newTrials = trialsFromOutput(evaluatorOutput, params.parametersDictionary());
 
     // Only this calculation's last trial may be plotted: without one, data are missing.
@@ -175,7 +169,7 @@ Calculation finishCalculation(std::string_view evaluatorOutput, const PopGenPara
         fitness2 = dataSet(last, popGenKeys::fitness2Data);
     }
     if (!generations || !frequency1 || !fitness1 || !frequency2 || !fitness2) {
-        c.alert = Alert{kDataMissingMessage, kDataMissingInformative};
+        c.alert = dataMissingAlert();
         return c;
     }
 
@@ -190,15 +184,16 @@ Calculation finishCalculation(std::string_view evaluatorOutput, const PopGenPara
         static_cast<int>(std::clamp<std::size_t>(generations->size(), 1, std::size_t{INT_MAX}) - 1);
     const int ticks = xTickCount(lastGeneration);
 
-    c.geneticsResults =
+    c.plots.resize(3);
+    c.plots[kGeneticsResults] =
         plotRecord("Allele Frequency v. Generations", "Allele Frequency v. Time", "Generations",
                    "Frequency of allele A", std::int32_t{0}, std::int32_t{lastGeneration}, ticks,
                    Curve::curveWithX(generations, frequency1), c.comment, c);
-    c.meanFitnessResults =
+    c.plots[kMeanFitnessResults] =
         plotRecord("Population Fitness v. Generations", "Mean Fitness v. Time", "Generations",
                    "Mean Population Fitness", std::int32_t{0}, std::int32_t{lastGeneration}, ticks,
                    Curve::curveWithX(generations, fitness1), c.comment, c);
-    c.fitnessResults = plotRecord(
+    c.plots[kFitnessResults] = plotRecord(
         "Mean Population Fitness v. Allele Frequency", "Mean Fitness v. Allele Frequency", "Allele Frequency",
         "Mean Population Fitness", 0.0, 1.0, 10, Curve::curveWithX(frequency2, fitness2), "", c);
 
@@ -237,15 +232,15 @@ std::string outcomeInTrialIndex(std::span<const DictionaryPtr> trials, int index
     return "Undetermined";
 }
 
-const std::vector<std::string>& trialTableColumnTitles() {
+const std::vector<std::string>& multipleTrialsColumnTitles() {
     static const std::vector<std::string> titles{"Allele A Freq", "Population Size", "AA Fitness",
                                                  "Aa Fitness",    "aa Fitness",      "Time to Fix/Loss",
                                                  "Fixation/Loss"};
     return titles;
 }
 
-Value trialTableCell(std::span<const DictionaryPtr> trials, int row, std::string_view columnTitle,
-                     const Settings& settings, const LogSink& log) {
+Value multipleTrialsCell(std::span<const DictionaryPtr> trials, int row, std::string_view columnTitle,
+                         const Settings& settings, const LogSink& log) {
     if (!trialAt(trials, row))
         return {};
     const auto stored = [&](const char* key) -> Value {
@@ -269,7 +264,10 @@ Value trialTableCell(std::span<const DictionaryPtr> trials, int row, std::string
     return "Unknown column";
 }
 
-std::string cellText(const Value& cell) {
+std::string multipleTrialsCellText(std::span<const DictionaryPtr> trials, int row,
+                                   std::string_view columnTitle, const Settings& settings,
+                                   const LogSink& log) {
+    const Value cell = multipleTrialsCell(trials, row, columnTitle, settings, log);
     if (const std::string* s = cell.string())
         return *s;
     if (const std::int32_t* i = cell.integer())
@@ -279,8 +277,8 @@ std::string cellText(const Value& cell) {
     return {};
 }
 
-std::string trialsAsText(std::span<const DictionaryPtr> trials, const Settings& settings,
-                         const LogSink& log) {
+std::string multipleTrialsText(std::span<const DictionaryPtr> trials, const Settings& settings,
+                               const LogSink& log) {
     std::string text = "Allele A Freq\tPopulation Size\tAA Fitness\tAa Fitness\taa Fitness\tTime to "
                        "Fix/Loss\tFixation/Loss\n";
     for (std::size_t i = 0; i < trials.size() && i <= INT_MAX; ++i) {
@@ -292,8 +290,8 @@ std::string trialsAsText(std::span<const DictionaryPtr> trials, const Settings& 
     return text;
 }
 
-std::string trialsAsLaTeX(std::span<const DictionaryPtr> trials, std::string_view displayName,
-                          const Settings& settings, const LogSink& log) {
+std::string multipleTrialsLaTeX(std::span<const DictionaryPtr> trials, std::string_view displayName,
+                                const Settings& settings, const LogSink& log) {
     std::string text = "\\begin{table}[htbp]\n"
                        "\\centering\n"
                        "\\begin{tabular}{ccccccc}\n"
@@ -354,10 +352,6 @@ std::string latexEscaped(std::string_view text) {
 
 std::string plotWindowTitle(std::string_view displayName) {
     return "Genetics Graphics: " + std::string(displayName);
-}
-
-Alert saveErrorAlert(std::string_view errorDescription) {
-    return {kSaveErrorMessage, saveErrorInformativeText(errorDescription)};
 }
 
 } // namespace orvane::popgen

@@ -35,41 +35,13 @@ inline constexpr const char* fitness2Data = "Fitness2";
 
 namespace popgen {
 
-// Where diagnostics go: the Qt document hands in a function that writes to its log.
-using LogSink = std::function<void(const std::string&)>;
-
-struct Alert {
-    std::string message;
-    std::string informativeText;
-};
-
-// What a completed calculation gives the document.
-struct Calculation {
-    // Trial records to append to the document's `trials` list. Only a multiple-trials calculation keeps
-    // its trial; when data are missing, the records cut from the text are kept as they are.
-    std::vector<DictionaryPtr> newTrials;
-    // Set when the text lacks one of the five data sets: show it on the document's window, no plots.
-    std::optional<Alert> alert;
-
-    // The rest is filled only without an alert.
-    DictionaryPtr geneticsResults;
-    DictionaryPtr meanFitnessResults;
-    DictionaryPtr fitnessResults;
-    std::string comment;
-    std::string parametersReport;
-    std::string resultsReport;
-    // Bring the multiple-trials window to the front and watch it close (the record asks for several
-    // trials, whether or not drift made them run).
-    bool showMultipleTrialsWindow = false;
-
-    // The three plot records in plot-menu order; empty with an alert.
-    std::vector<DictionaryPtr> plots() const;
-};
+// The three plots of a calculation, in plot-menu order.
+enum PlotIndex { kGeneticsResults = 0, kMeanFitnessResults = 1, kFitnessResults = 2 };
 
 // The whole interpretation of one framed Evaluator output (from after the start word up to and including
 // "EXPERIMENT_DONE"), with the record as it stands when the calculation finishes.
-Calculation finishCalculation(std::string_view evaluatorOutput, const PopGenParameters& params,
-                              const Settings& settings);
+TrialCalculation finishCalculation(std::string_view evaluatorOutput, const PopGenParameters& params,
+                                   const Settings& settings);
 
 // The pieces finishCalculation is made of.
 
@@ -101,19 +73,21 @@ std::string outcomeInTrialIndex(std::span<const DictionaryPtr> trials, int index
                                 const LogSink& log = {});
 
 // The multiple-trials table. Columns are recognised by title; these are the seven, in export order.
-const std::vector<std::string>& trialTableColumnTitles();
+const std::vector<std::string>& multipleTrialsColumnTitles();
 // The cell of `row` under the column titled `columnTitle`: the trial's stored parameter (as stored),
 // the time as an integer, the outcome text, or "Unknown column". None for a row out of range.
-Value trialTableCell(std::span<const DictionaryPtr> trials, int row, std::string_view columnTitle,
-                     const Settings& settings, const LogSink& log = {});
-// A cell value as the table shows it, in the exports' number formats.
-std::string cellText(const Value& cell);
+Value multipleTrialsCell(std::span<const DictionaryPtr> trials, int row, std::string_view columnTitle,
+                         const Settings& settings, const LogSink& log = {});
+// The cell as the table shows it, in the exports' number formats.
+std::string multipleTrialsCellText(std::span<const DictionaryPtr> trials, int row,
+                                   std::string_view columnTitle, const Settings& settings,
+                                   const LogSink& log = {});
 
 // The exports. Every row takes its parameters from its own trial's stored "params".
-std::string trialsAsText(std::span<const DictionaryPtr> trials, const Settings& settings,
-                         const LogSink& log = {});
-std::string trialsAsLaTeX(std::span<const DictionaryPtr> trials, std::string_view displayName,
-                          const Settings& settings, const LogSink& log = {});
+std::string multipleTrialsText(std::span<const DictionaryPtr> trials, const Settings& settings,
+                               const LogSink& log = {});
+std::string multipleTrialsLaTeX(std::span<const DictionaryPtr> trials, std::string_view displayName,
+                                const Settings& settings, const LogSink& log = {});
 // Text that LaTeX typesets as itself, in running text or a caption.
 std::string latexEscaped(std::string_view text);
 
@@ -121,8 +95,6 @@ std::string latexEscaped(std::string_view text);
 using orvane::multipleTrialsWindowTitle;
 using orvane::trialsFileName; // proposed by both save panels
 std::string plotWindowTitle(std::string_view displayName);
-// The alert shown on the multiple-trials window when writing an export fails.
-Alert saveErrorAlert(std::string_view errorDescription);
 
 } // namespace popgen
 } // namespace orvane

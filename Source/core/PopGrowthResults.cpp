@@ -175,31 +175,31 @@ DictionaryPtr plotRecord(const ColumnPtr& times, const ColumnPtr& sizes, const s
     return plot;
 }
 
-Calculation finishCalculation(std::string_view evaluatorOutput, const PopGrowthParameters& params,
-                              const Settings& settings) {
-    Calculation result;
+TrialCalculation finishCalculation(std::string_view evaluatorOutput, const PopGrowthParameters& params,
+                                   const Settings& settings) {
+    TrialCalculation result;
     std::vector<DictionaryPtr> trials = trialsFromOutput(evaluatorOutput, params.parametersDictionary());
     // A result without any trial (the engine refused its arguments) has no data of its own; looking at the
     // document's earlier trials instead would show an old result as this one.
     if (trials.empty()) {
-        result.dataMissing = true;
+        result.alert = dataMissingAlert();
         return result;
     }
     const ColumnPtr times = dataSetNamed(*trials.back(), kTimeIntervals);
     const ColumnPtr sizes = dataSetNamed(*trials.back(), kPopulation);
     if (!times || !sizes) {
-        result.trials = std::move(trials);
-        result.dataMissing = true;
+        result.newTrials = std::move(trials);
+        result.alert = dataMissingAlert();
         return result;
     }
     result.comment = commentForTrial(*times, *sizes, params, settings);
     result.parametersReport = params.parametersReport(settings);
     result.resultsReport = resultsReportWithTimeIntervalsData(*times, *sizes, result.parametersReport);
-    result.plot = plotRecord(times, sizes, result.comment, result.parametersReport, result.resultsReport);
+    result.plots = {plotRecord(times, sizes, result.comment, result.parametersReport, result.resultsReport)};
     result.showMultipleTrialsWindow = params.multipleTrials != 0 && params.numberOfTrials > 1;
     if (!result.showMultipleTrialsWindow)
         trials.pop_back(); // such a calculation ran one trial, which the table does not keep
-    result.trials = std::move(trials);
+    result.newTrials = std::move(trials);
     return result;
 }
 
@@ -275,6 +275,16 @@ Value multipleTrialsCell(std::span<const DictionaryPtr> trials, int row, std::st
     if (columnTitle == "N(t)")
         return finalPopulationInTrialIndex(trials, row, log);
     return "Unknown column";
+}
+
+std::string multipleTrialsCellText(std::span<const DictionaryPtr> trials, int row,
+                                   std::string_view columnTitle, const Settings&, const LogSink& log) {
+    const Value cell = multipleTrialsCell(trials, row, columnTitle, log);
+    if (const std::string* s = cell.string())
+        return *s;
+    if (cell.isNumber())
+        return format("%.10g", cell.toReal());
+    return {};
 }
 
 std::string multipleTrialsText(std::span<const DictionaryPtr> trials, const LogSink& log) {

@@ -16,9 +16,6 @@
 
 namespace orvane::popgrowth {
 
-// Receives the diagnostic lines ("No time data found for trial 3"); the Qt layer hands them to qWarning().
-using LogSink = std::function<void(const std::string&)>;
-
 // Trial record keys, and the data set titles of the engine's header line.
 inline constexpr const char* kParams = trialKeys::params;
 inline constexpr const char* kDataSets = trialKeys::dataSets;
@@ -68,20 +65,10 @@ double maximumNumber(const Column& numbers);
 DictionaryPtr plotRecord(const ColumnPtr& times, const ColumnPtr& sizes, const std::string& comment,
                          const std::string& parametersReport, const std::string& resultsReport);
 
-// Everything finishCalculation does that needs no window. The document appends `trials` to its trials
-// list (also when data are missing); then, unless `dataMissing` (show the alert and stop), it gives
-// `plot` to the plot window and shows the multiple-trials window if `showMultipleTrialsWindow`.
-struct Calculation {
-    std::vector<DictionaryPtr> trials; // this calculation's trial records to keep
-    bool dataMissing = false;
-    bool showMultipleTrialsWindow = false;
-    DictionaryPtr plot; // null when data are missing
-    std::string comment;
-    std::string parametersReport;
-    std::string resultsReport;
-};
-Calculation finishCalculation(std::string_view evaluatorOutput, const PopGrowthParameters& params,
-                              const Settings& settings);
+// Everything finishCalculation does that needs no window: one plot, the population over time. A result
+// without any trial (the engine refused its arguments) or without the two data sets is missing data.
+TrialCalculation finishCalculation(std::string_view evaluatorOutput, const PopGrowthParameters& params,
+                                   const Settings& settings);
 
 // Trial queries over the document's trials list. A trial without the list (or an index outside the
 // list) logs "No populationData data found for trial %d" / "No time data found for trial %d" and
@@ -97,6 +84,11 @@ const std::vector<std::string>& multipleTrialsColumnTitles(); // "N(0)", "r", "K
 // "Unknown column" for another title; nothing for a row outside the list.
 Value multipleTrialsCell(std::span<const DictionaryPtr> trials, int row, std::string_view columnTitle,
                          const LogSink& log = {});
+// The cell as the table shows it (numbers with ten significant digits). The settings play no part; they
+// are taken so that both experiments' tables read their cells alike.
+std::string multipleTrialsCellText(std::span<const DictionaryPtr> trials, int row,
+                                   std::string_view columnTitle, const Settings& settings,
+                                   const LogSink& log = {});
 // The tab-separated text export, header line first.
 std::string multipleTrialsText(std::span<const DictionaryPtr> trials, const LogSink& log = {});
 

@@ -61,7 +61,8 @@ template <class Record> struct FieldSpec {
     std::int32_t low = 0;
     std::int32_t high = 0;
     unsigned use = kImageOnly;
-    // The window's text field when it is not "<name>TextField".
+    // The window's control when its name breaks the convention: "<name>TextField" for a number,
+    // "<name>CheckBox" for a flag, "<name>PopUpButton" for a code (or a button group of that name).
     const char* outlet = nullptr;
 
     constexpr std::size_t size() const { return kind == FieldKind::Real ? 8 : 4; }
@@ -77,12 +78,14 @@ template <class Record> struct FieldSpec {
                                            unsigned use, const char* outlet = nullptr) {
         return {name, at, FieldKind::Integer, nullptr, m, nullptr, 0, 0, use, outlet};
     }
-    static constexpr FieldSpec flag(const char* name, std::size_t at, std::int32_t Record::*m, unsigned use) {
-        return {name, at, FieldKind::Flag, nullptr, m, nullptr, 0, 1, use, nullptr};
+    static constexpr FieldSpec flag(const char* name, std::size_t at, std::int32_t Record::*m, unsigned use,
+                                    const char* outlet = nullptr) {
+        return {name, at, FieldKind::Flag, nullptr, m, nullptr, 0, 1, use, outlet};
     }
     static constexpr FieldSpec code(const char* name, std::size_t at, std::int32_t Record::*m,
-                                    std::int32_t low, std::int32_t high, unsigned use) {
-        return {name, at, FieldKind::Code, nullptr, m, nullptr, low, high, use, nullptr};
+                                    std::int32_t low, std::int32_t high, unsigned use,
+                                    const char* outlet = nullptr) {
+        return {name, at, FieldKind::Code, nullptr, m, nullptr, low, high, use, outlet};
     }
     static constexpr FieldSpec pad(std::size_t at, Padding4 Record::*m) {
         return {"padding", at, FieldKind::Padding, nullptr, nullptr, m, 0, 0, kImageOnly, nullptr};

@@ -6,6 +6,8 @@
 
 #include "Value.h"
 
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,6 +21,31 @@ inline constexpr const char* dataSets = "dataSets";
 inline constexpr const char* title = "title";
 inline constexpr const char* data = "data";
 } // namespace trialKeys
+
+// Where diagnostics go ("No time data found for trial 3"): the Qt layer hands them to qWarning().
+using LogSink = std::function<void(const std::string&)>;
+
+struct Alert {
+    std::string message;
+    std::string informativeText;
+};
+
+// What a completed calculation of an experiment that runs trials gives its document.
+struct TrialCalculation {
+    // Trial records to append to the document's trials list: only a multiple-trials calculation keeps its
+    // trials; when data are missing, the records cut from the text are kept as they are.
+    std::vector<DictionaryPtr> newTrials;
+    // Set when the text lacks data the experiment needs: show it on the document's window; no plots.
+    std::optional<Alert> alert;
+
+    // The rest is filled only without an alert. Plots in plot-menu order.
+    std::vector<DictionaryPtr> plots;
+    std::string comment;
+    std::string parametersReport;
+    std::string resultsReport;
+    // Bring the multiple-trials window to the front and watch it close.
+    bool showMultipleTrialsWindow = false;
+};
 
 // The text of each trial of a framed output: what stands before each "TRIAL_DONE\n" (what follows the
 // last one, "EXPERIMENT_DONE" or a trial cut short, is no trial).
@@ -45,6 +72,9 @@ std::vector<DictionaryPtr> trialRecords(const List& trials);
 inline constexpr const char* kDataMissingMessage = "Data are missing.";
 inline constexpr const char* kDataMissingInformative =
     "An error has occurred.  The evaluator did not return all of the data required by the experiment.";
+inline Alert dataMissingAlert() {
+    return {kDataMissingMessage, kDataMissingInformative};
+}
 // The alert of a failed trials table save.
 inline constexpr const char* kSaveErrorMessage = "An error occurred while saving.";
 std::string saveErrorInformativeText(std::string_view errorDescription);

@@ -1,6 +1,8 @@
-// The experiment kinds the application knows: type name, file extension, MIME type, the name used by the
-// batch mode, the texts and icon of the start-up window, the help page, and the class that makes a document.
-// A kind whose class is not registered yet is still listed (its choices show, disabled) but makes nothing.
+// The experiment kinds the application knows, each declared in one row: type name, file extension, MIME
+// type, the name used by the batch mode, the texts and icon of the start-up window, the help page, the
+// parameters window's layout, the results window's title, the plot template, whether the integrator
+// sheet is used, and the class that makes a document. A kind whose class is not registered yet is still
+// listed (its choices show, disabled) but makes nothing.
 #pragma once
 
 #include <QList>
@@ -13,20 +15,26 @@ class OrvaneDocument;
 struct DocumentKind {
     using Factory = std::function<OrvaneDocument*()>;
 
-    QString typeName;    // the document architecture's name, "Orvane Genetics"
-    QString className;   // "PopGenDocument"
-    QString extension;   // without the dot, "popgen"
-    QString mimeType;    // "application/x-orvane-popgen"
-    QString batchName;   // "genetics", for --new
-    QString title;       // "Population Genetics"
-    QString description; // one line for the start-up window
-    QString iconPath;    // a resource path
-    int helpPage = 0;    // page of the manual
-    Factory create;      // empty until the class is registered
+    QString typeName;        // the document architecture's name, "Orvane Genetics"
+    QString className;       // "PopGenDocument"
+    QString extension;       // without the dot, "popgen"
+    QString mimeType;        // "application/x-orvane-popgen"
+    QString batchName;       // "genetics", for --new
+    QString title;           // "Population Genetics"
+    QString description;     // one line for the start-up window
+    QString iconPath;        // a resource path
+    int helpPage = 0;        // page of the manual
+    QString layoutName;      // the parameters window's layout, resources/layouts/<name>.ui
+    QString plotWindowTitle; // the results window's title, %1 standing for the document's name
+    QString plotTemplate;    // resource path of the plot template; empty where the plots are built
+    bool usesIntegratorSheet = false;
+    Factory create; // empty until the class is registered
 
     bool isAvailable() const { return static_cast<bool>(create); }
     // "Population Genetics (*.popgen)", for file dialogs.
     QString fileFilter() const;
+    // What the application says of a kind it does not offer yet.
+    QString notAvailableText() const;
 };
 
 class DocumentKinds {

@@ -1,8 +1,7 @@
 #include "OrvaneDocument.h"
 
 #include "Alerts.h"
-#include "NumberText.h"
-#include "PlotCodeParser.h"
+#include "EngineOutput.h"
 #include "PlotWindowController.h"
 #include "ShellHooks.h"
 #include "Trials.h"
@@ -10,21 +9,24 @@
 #include "UserSettings.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSlider>
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QProcess>
 #include <QProgressBar>
+#include <QTableView>
+#include <QToolButton>
 
 namespace {
-
-constexpr QByteArrayView kStartWord = "EXPERIMENT_STARTING\n";
-constexpr QByteArrayView kDoneWord = "EXPERIMENT_DONE";
 
 // The parameters window: closing it closes the document, after asking to save changes.
 class ParametersWindow : public QMainWindow {
@@ -51,7 +53,8 @@ private:
 
 } // namespace
 
-OrvaneDocument::OrvaneDocument() = default;
+OrvaneDocument::OrvaneDocument() : _output(std::make_unique<orvane::EngineOutput>()) {
+}
 
 OrvaneDocument::~OrvaneDocument() {
     _trialsWindow.reset();
@@ -64,6 +67,34 @@ bool OrvaneDocument::setBatchParameter(const QString& name, const QString&, QStr
     if (error)
         *error = QStringLiteral("%1 documents have no parameter \"%2\"").arg(kind().title, name);
     return false;
+}
+
+QString OrvaneDocument::windowNibName() const {
+    return kind().layoutName;
+}
+
+QString OrvaneDocument::titleForPlotWindow() {
+    return kind().plotWindowTitle.arg(displayName());
+}
+
+void OrvaneDocument::helpButton() {
+    openHelp();
+}
+
+void OrvaneDocument::setPlotCodeStrings() {
+    // The template is read once and kept for later runs.
+    if (fixedPlotCode.empty() && !kind().plotTemplate.isEmpty()) {
+        QFile file(kind().plotTemplate);
+        if (file.open(QIODevice::ReadOnly))
+            fixedPlotCode = file.readAll().toStdString();
+        else
+            qWarning("The plot template %s cannot be read", qPrintable(kind().plotTemplate));
+    }
+    generatedPlotCode = generatePlotCode();
+}
+
+std::string_view OrvaneDocument::evaluatorOutput() const {
+    return _evaluatorOutput;
 }
 
 orvane::Settings OrvaneDocument::settings() const {
@@ -111,8 +142,7 @@ void OrvaneDocument::startCalculation() {
     auto* process = new QProcess(this);
     process->setProgram(program);
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    _output.clear();
-    _startEnd = -1;
+    _output->clear();
 
     synchronizeParamsToUserInterface();
     process->setArguments(argumentsForEvaluator());
@@ -150,7 +180,7 @@ void OrvaneDocument::evaluatorFailedToStart() {
     const QString program = _evaluator->program();
     const QString reason = _evaluator->errorString();
     dropEvaluator();
-    _output.clear();
+    _output->clear();
     setCalculationInProgress(false);
     Alerts::show(documentWindow(), QStringLiteral("The simulation engine could not be started."),
                  QStringLiteral("Orvane found \u201C%1\u201D but could not run it: %2").arg(program, reason));
@@ -178,38 +208,22 @@ void OrvaneDocument::outputEnded() {
     if (_evaluator != process)
         return;
     dropEvaluator();
-    _output.clear();
-    _startEnd = -1;
+    _output->clear();
     setCalculationInProgress(false);
     emit calculationEnded(false);
 }
 
 void OrvaneDocument::appendOutput(const QByteArray& chunk) {
-    const qsizetype oldLength = _output.size();
-    _output.append(chunk);
-    if (_startEnd < 0) {
-        const qsizetype from = std::max<qsizetype>(0, oldLength - (kStartWord.size() - 1));
-        const qsizetype at = _output.indexOf(kStartWord, from);
-        if (at >= 0)
-            _startEnd = at + kStartWord.size();
-    }
-    if (_startEnd < 0)
-        return;
-    // Only the new text and the word's length before it: an end word split between two reads is found,
-    // and the run's text is not searched again at every read.
-    const qsizetype from = std::max({qsizetype(0), oldLength - kDoneWord.size(), _startEnd});
-    const qsizetype done = _output.indexOf(kDoneWord, from);
-    if (done >= 0)
-        completeResult(_startEnd, done + kDoneWord.size());
+    if (_output->append(std::string_view(chunk.constData(), static_cast<std::size_t>(chunk.size()))))
+        completeResult();
 }
 
-void OrvaneDocument::completeResult(qsizetype startEnd, qsizetype doneEnd) {
+void OrvaneDocument::completeResult() {
     dropEvaluator();
-    _evaluatorOutput = QString::fromLatin1(_output.constData() + startEnd, doneEnd - startEnd);
-    _output.clear();
-    _startEnd = -1;
+    _evaluatorOutput = _output->result();
     finishCalculation();
-    _evaluatorOutput.clear();
+    _evaluatorOutput = {};
+    _output->clear();
     setCalculationInProgress(false);
     emit calculationEnded(true);
 }
@@ -255,9 +269,13 @@ void OrvaneDocument::setCalculationInProgress(bool inProgress) {
 }
 
 void OrvaneDocument::finishCalculation() {
+    if (std::optional<orvane::TrialCalculation> c = interpretResult(_evaluatorOutput)) {
+        presentTrialCalculation(std::move(*c));
+        return;
+    }
     setPlotCodeStrings();
     _plotWindowController->setWindowTitle(titleForPlotWindow());
-    _plotWindowController->setPlotCode({_evaluatorOutput, generatedPlotCode, fixedPlotCode});
+    _plotWindowController->setPlotCode({std::string(_evaluatorOutput), generatedPlotCode, fixedPlotCode});
     _plotWindowController->selectPlot();
     _hasPlotData = true;
     if (ShellHooks::windowsShown()) {
@@ -268,7 +286,23 @@ void OrvaneDocument::finishCalculation() {
     registerForNotifications();
 }
 
-void OrvaneDocument::presentPlots(const orvane::ListPtr& plots) {
+void OrvaneDocument::presentTrialCalculation(orvane::TrialCalculation c) {
+    for (orvane::DictionaryPtr& trial : c.newTrials)
+        _trials.emplace_back(std::move(trial));
+    if (c.alert) {
+        if (_trialsWindow)
+            _trialsWindow->calculationFinished(false);
+        Alerts::show(documentWindow(), QString::fromStdString(c.alert->message),
+                     QString::fromStdString(c.alert->informativeText));
+        return;
+    }
+    presentPlots(c.plots);
+    updateWindowTitles();
+    if (_trialsWindow)
+        _trialsWindow->calculationFinished(c.showMultipleTrialsWindow);
+}
+
+void OrvaneDocument::presentPlots(const std::vector<orvane::DictionaryPtr>& plots) {
     _plotWindowController->setWindowTitle(titleForPlotWindow());
     _plotWindowController->setPlots(plots);
     _plotWindowController->selectPlot();
@@ -281,14 +315,6 @@ void OrvaneDocument::presentPlots(const orvane::ListPtr& plots) {
 
 void OrvaneDocument::openHelp() {
     ShellHooks::openHelp(this);
-}
-
-int OrvaneDocument::intOf(const QLineEdit* field) {
-    return orvane::leadingInt(field->text().toStdString());
-}
-
-double OrvaneDocument::realOf(const QLineEdit* field) {
-    return orvane::leadingReal(field->text().toStdString());
 }
 
 QStringList OrvaneDocument::stringList(const std::vector<std::string>& words) {
@@ -322,6 +348,7 @@ void OrvaneDocument::makeWindowControllers() {
         connect(help, &QAbstractButton::clicked, this, [this] { helpButton(); });
     setCalculationInProgress(false);
     ShellHooks::installMenus(window);
+    makeTrialsWindow(content);
 
     _plotWindowController = new PlotWindowController;
     ShellHooks::installMenus(_plotWindowController);
@@ -337,17 +364,31 @@ void OrvaneDocument::windowControllerDidLoadNib() {
 
 void OrvaneDocument::watchForEdits(QWidget* root) {
     // What the user changes in the parameters window modifies the document; the signals used here fire on
-    // the user's edits only, not when the record is shown.
+    // the user's edits only, not when the record is shown. A control whose value is not stored in the file
+    // says so with the property "notStored".
     auto edited = [this] { setModified(true); };
+    auto stored = [](const QObject* o) { return !o->property("notStored").toBool(); };
     for (QLineEdit* e : root->findChildren<QLineEdit*>())
-        connect(e, &QLineEdit::textEdited, this, edited);
+        if (stored(e))
+            connect(e, &QLineEdit::textEdited, this, edited);
     for (QAbstractButton* b : root->findChildren<QAbstractButton*>())
-        if (b->isCheckable())
+        if (b->isCheckable() && stored(b))
             connect(b, &QAbstractButton::clicked, this, edited);
     for (QComboBox* c : root->findChildren<QComboBox*>())
-        connect(c, &QComboBox::activated, this, edited);
+        if (stored(c))
+            connect(c, &QComboBox::activated, this, edited);
     for (QAbstractSlider* s : root->findChildren<QAbstractSlider*>())
-        connect(s, &QAbstractSlider::actionTriggered, this, edited);
+        if (stored(s))
+            connect(s, &QAbstractSlider::actionTriggered, this, edited);
+    // Tables edited in place (the life table's input): the model tells of every change.
+    for (QAbstractItemView* v : root->findChildren<QAbstractItemView*>()) {
+        QAbstractItemModel* model = v->model();
+        if (!model || !stored(v) || v->window() != root->window())
+            continue;
+        connect(model, &QAbstractItemModel::dataChanged, this, edited);
+        connect(model, &QAbstractItemModel::rowsInserted, this, edited);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, edited);
+    }
 }
 
 void OrvaneDocument::showWindows() {
@@ -387,8 +428,52 @@ std::vector<orvane::DictionaryPtr> OrvaneDocument::trialRecords() const {
     return orvane::trialRecords(_trials);
 }
 
-void OrvaneDocument::setTrialsWindow(std::unique_ptr<TrialsWindow> window) {
-    _trialsWindow = std::move(window);
+void OrvaneDocument::makeTrialsWindow(QWidget* content) {
+    auto* window = content->findChild<QMainWindow*>(QStringLiteral("multipleTrialsWindow"));
+    if (!window)
+        return;
+    const TrialsWindow::Outlets outlets{
+        window, content->findChild<QTableView*>(QStringLiteral("multipleTrialsResultsTable")),
+        content->findChild<QLabel*>(QStringLiteral("trialCountLabel")),
+        content->findChild<QToolButton*>(QStringLiteral("saveMenuPopUpButton"))};
+    _trialsWindow = std::make_unique<TrialsWindow>(
+        this, outlets, multipleTrialsColumnTitles(),
+        [this](std::span<const orvane::DictionaryPtr> rows, int row, const std::string& title) {
+            return QString::fromStdString(multipleTrialsCellText(rows, row, title));
+        });
+    const QList<TrialsExport> exports = multipleTrialsExports();
+    for (int i = 0; i < exports.size(); ++i)
+        if (auto* action = content->findChild<QAction*>(exports[i].menuItem))
+            _trialsWindow->addSaveAction(action, [this, i] { saveMultipleTrialsTable(i); });
+}
+
+void OrvaneDocument::saveMultipleTrialsTable(int exportIndex) {
+    const QList<TrialsExport> exports = multipleTrialsExports();
+    if (!_trialsWindow || exportIndex < 0 || exportIndex >= exports.size())
+        return;
+    const TrialsExport& e = exports[exportIndex];
+    const QString path = _trialsWindow->askForTablePath(e.extension, e.filter);
+    if (!path.isEmpty())
+        writeMultipleTrialsTable(path, exportIndex);
+}
+
+bool OrvaneDocument::writeMultipleTrialsTable(const QString& path, int exportIndex) {
+    const QList<TrialsExport> exports = multipleTrialsExports();
+    if (exportIndex < 0 || exportIndex >= exports.size())
+        return false;
+    const std::vector<orvane::DictionaryPtr> rows = trialRecords();
+    return TrialsWindow::writeTable(multipleTrialsWindow(), path,
+                                    QByteArray::fromStdString(exports[exportIndex].contents(rows)));
+}
+
+QList<OrvaneDocument::ExportFile> OrvaneDocument::batchExports() {
+    const std::vector<orvane::DictionaryPtr> rows = trialRecords();
+    QList<ExportFile> files;
+    if (rows.empty())
+        return files;
+    for (const TrialsExport& e : multipleTrialsExports())
+        files.append({QStringLiteral("Trials.") + e.extension, QByteArray::fromStdString(e.contents(rows))});
+    return files;
 }
 
 QMainWindow* OrvaneDocument::multipleTrialsWindow() const {

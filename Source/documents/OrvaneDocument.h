@@ -2,14 +2,16 @@
 // runs the Evaluator as a child process for each calculation, reads its output on the main loop,
 // recognises the complete framed result and hands it to finishCalculation.
 //
-// A subclass provides the pure virtual operations below. One that builds its plot records itself
-// replaces finishCalculation and hands them over with presentPlots(); the others keep the base version,
-// which parses the output, their generated plot code and their template.
+// What a kind declares (its layout, results window title, help page, plot template) comes from its
+// DocumentKind. A subclass provides the record operations below (RecordDocument does most of them for
+// a record described by a layout) and either generates its plot code for the kind's template, or, for
+// an experiment that builds its plots from the numbers, interprets the result in interpretResult.
 #pragma once
 
 #include "Document.h"
 #include "PlotWindowController.h"
 #include "Settings.h"
+#include "Trials.h"
 #include "Value.h"
 
 #include <QAbstractButton>
@@ -19,7 +21,10 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +32,10 @@
 class QLineEdit;
 class QTableView;
 class TrialsWindow;
+
+namespace orvane {
+class EngineOutput;
+}
 
 class OrvaneDocument : public Document {
     Q_OBJECT
@@ -36,10 +45,9 @@ public:
     ~OrvaneDocument() override;
 
     // --- What every experiment provides --------------------------------------------------------------
-    // Name of the parameters window layout (resources/layouts/<name>.ui).
-    virtual QString windowNibName() const = 0;
-    // Builds that layout into content (with its uic class). The base then finds the outlets
-    // calculateButton, progressIndicator and helpButton by object name and connects them.
+    // Builds the kind's layout into content (with its uic class). The base then finds the outlets
+    // calculateButton, progressIndicator, helpButton and, for an experiment that runs trials, the
+    // multiple-trials window's, by object name and connects them.
     virtual void setupParametersWindow(QWidget* content) = 0;
     // Window to parameter record.
     virtual void synchronizeParamsToUserInterface() = 0;
@@ -48,12 +56,20 @@ public:
     // The Evaluator's arguments: type code first, then the model's parameters.
     virtual QStringList argumentsForEvaluator() = 0;
     virtual QString parametersReport() = 0;
-    // Sets generatedPlotCode to this run's plot code and makes sure fixedPlotCode holds the template.
-    // A subclass that replaces finishCalculation may leave it empty.
-    virtual void setPlotCodeStrings() = 0;
-    virtual QString titleForPlotWindow() = 0;
-    // Opens the help for this experiment: call openHelp().
-    virtual void helpButton() = 0;
+
+    // --- From the kind; a subclass may replace them --------------------------------------------------
+    // Name of the parameters window layout (resources/layouts/<name>.ui).
+    virtual QString windowNibName() const;
+    virtual QString titleForPlotWindow();
+    // Opens the help at this experiment's page.
+    virtual void helpButton();
+    // Sets generatedPlotCode to generatePlotCode() and makes sure fixedPlotCode holds the kind's template.
+    virtual void setPlotCodeStrings();
+    // This run's plot code, placed between the engine's output and the template.
+    virtual std::string generatePlotCode() { return {}; }
+    // An experiment that builds its plots from the numbers interprets the framed result here; nothing
+    // means the plot code path.
+    virtual std::optional<orvane::TrialCalculation> interpretResult(std::string_view) { return std::nullopt; }
 
     // --- Optional ------------------------------------------------------------------------------------
     // Hands the complete result (evaluatorOutput()) to the results window.
@@ -69,13 +85,33 @@ public:
     // calculation reads the window as usual, so a window-only choice must be set on its control.
     virtual QStringList batchParameterNames() const { return {}; }
     virtual bool setBatchParameter(const QString& name, const QString& value, QString* error);
-    // Extra files the batch mode writes after a calculation, named "<document> <suffix>", for example
-    // {"Trials.txt", text} when the multiple-trials table was filled.
+    // Extra files the batch mode writes after a calculation, named "<document> <suffix>": by default the
+    // multiple-trials table's exports ("Trials.txt", ...) once a calculation filled it.
     struct ExportFile {
         QString suffix;
         QByteArray contents;
     };
-    virtual QList<ExportFile> batchExports() { return {}; }
+    virtual QList<ExportFile> batchExports();
+
+    // --- Experiments that run several trials -------------------------------------------------------------
+    // The multiple-trials table: its columns, each cell's text, and the exports of its Save pop-up (the
+    // layout's action named `menuItem`, a file "<name> Trials.<extension>").
+    struct TrialsExport {
+        QString menuItem;
+        QString extension;
+        QString filter;
+        std::function<std::string(std::span<const orvane::DictionaryPtr> rows)> contents;
+    };
+    virtual std::vector<std::string> multipleTrialsColumnTitles() const { return {}; }
+    virtual std::string multipleTrialsCellText(std::span<const orvane::DictionaryPtr>, int,
+                                               const std::string&) {
+        return {};
+    }
+    virtual QList<TrialsExport> multipleTrialsExports() { return {}; }
+    // Asks for a file and saves the export there; a failed write is an alert on the trials window.
+    void saveMultipleTrialsTable(int exportIndex = 0);
+    // The write behind it. False (after the alert) when it could not be written.
+    bool writeMultipleTrialsTable(const QString& path, int exportIndex = 0);
 
     // --- The calculation -----------------------------------------------------------------------------
     // "Calculate" / "Stop".
@@ -87,7 +123,7 @@ public:
     QProcess* evaluator() const { return _evaluator; }
     // During finishCalculation: the framed result, from after "EXPERIMENT_STARTING\n" up to and including
     // "EXPERIMENT_DONE".
-    QString evaluatorOutput() const { return _evaluatorOutput; }
+    std::string_view evaluatorOutput() const;
 
     // Per-trial result records of the experiments that run several trials.
     orvane::List& trials() { return _trials; }
@@ -130,49 +166,19 @@ signals:
     void calculationEnded(bool delivered);
 
 protected:
-    // For a subclass whose finishCalculation builds its plots: shows them in the results window, the
-    // way the base does with parsed plot code.
-    void presentPlots(const orvane::ListPtr& plots);
+    // Shows plots in the results window, as the base does with parsed plot code.
+    void presentPlots(const std::vector<orvane::DictionaryPtr>& plots);
     // Sends the help request for this document to the application.
     void openHelp();
-    // For an experiment with a multiple-trials window, made in setupParametersWindow: the base keeps its
-    // title and closes it with the document.
-    void setTrialsWindow(std::unique_ptr<TrialsWindow> window);
-    // Fields read like the engine reads its words: the leading number, 0 when there is none.
-    static int intOf(const QLineEdit* field);
-    static double realOf(const QLineEdit* field);
 
-    // Moving a parameter record of orvane_core (toBytes/fromBytes, fieldNames/setField) to and from Qt.
+    // Moving values of orvane_core to and from Qt.
     static QStringList stringList(const std::vector<std::string>& words);
-    template <class Record> static QByteArray recordImage(const Record& record) {
-        const auto bytes = record.toBytes();
+    template <class Bytes> static QByteArray byteArray(const Bytes& bytes) {
         return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
     }
-    // False (with `error` saying why) leaves the record alone.
-    template <class Record>
-    static bool readRecordImage(const QByteArray& data, Record& record, QString* error) {
-        std::string why;
-        const auto read = Record::fromBytes(std::string_view(data.constData(), data.size()), &why);
-        if (!read) {
-            if (error)
-                *error = QString::fromStdString(why);
-            return false;
-        }
-        record = *read;
-        return true;
-    }
-    template <class Record>
-    static bool setRecordField(Record& record, const QString& name, const QString& value, QString* error) {
-        std::string why;
-        if (record.setField(name.toStdString(), value.toStdString(), &why))
-            return true;
-        if (error)
-            *error = QString::fromStdString(why);
-        return false;
-    }
 
-    QString generatedPlotCode;
-    QString fixedPlotCode;
+    std::string generatedPlotCode;
+    std::string fixedPlotCode;
 
     void updateWindowTitles() override;
     void documentDidRevert() override;
@@ -185,14 +191,15 @@ private:
     void gotData();
     void outputEnded();
     void appendOutput(const QByteArray& chunk);
-    void completeResult(qsizetype startEnd, qsizetype doneEnd);
+    void completeResult();
+    void presentTrialCalculation(orvane::TrialCalculation calculation);
     void dropEvaluator();
     void watchForEdits(QWidget* root);
+    void makeTrialsWindow(QWidget* content);
 
     QPointer<QProcess> _evaluator;
-    QByteArray _output;       // everything read so far
-    qsizetype _startEnd = -1; // index just after "EXPERIMENT_STARTING\n", once seen
-    QString _evaluatorOutput; // the framed result during the hand-over
+    std::unique_ptr<orvane::EngineOutput> _output; // everything read of the current run
+    std::string_view _evaluatorOutput;             // the framed result during the hand-over
     orvane::List _trials;
     QPointer<QMainWindow> _parametersWindow;
     QPointer<PlotWindowController> _plotWindowController;

@@ -4,7 +4,7 @@
 
 #include "Alerts.h"
 #include "FileSaving.h"
-#include "PlotCodeParser.h"
+#include "PlotCodeResults.h"
 #include "PlotView.h"
 #include "PlotViewZoomTool.h"
 #include "RecordKeys.h"
@@ -77,7 +77,7 @@ PlotWindowController::PlotWindowController(QWidget* parent)
     connect(ui->addToAccumulatorButton, &QToolButton::clicked, this,
             &PlotWindowController::addSelectedPlotToAccumulator);
 
-    setPlots(nullptr);
+    setPlots({});
 }
 
 PlotWindowController::~PlotWindowController() {
@@ -109,45 +109,26 @@ void PlotWindowController::registerCustomView(const QString& name, CustomViewTyp
     customViewTypes().insert(name, std::move(type));
 }
 
-void PlotWindowController::setPlotCode(const QStringList& texts) {
-    _plotCodeStrings = texts;
-    auto root = orvane::makeDictionary();
-    for (const QString& text : texts) {
-        const std::string utf8 = text.toStdString();
-        orvane::parsePlotCode(utf8, *root);
-    }
-    orvane::ListPtr plots = root->get("plots").listPtr();
-    if (plots && !texts.isEmpty()) {
-        const std::string output = texts.first().toStdString();
-        for (const orvane::Value& v : *plots)
-            if (orvane::Dictionary* plot = v.dictionary(); plot && !plot->has(orvane::keys::resultsReport))
-                plot->set(orvane::keys::resultsReport, output);
-    }
-    setPlots(plots);
+void PlotWindowController::setPlotCode(std::vector<std::string> texts) {
+    _plotCodeStrings = std::move(texts);
+    const std::vector<std::string_view> views(_plotCodeStrings.begin(), _plotCodeStrings.end());
+    setPlots(orvane::plotsFromPlotCode(views));
 }
 
-void PlotWindowController::setPlots(const orvane::ListPtr& plots) {
+void PlotWindowController::setPlots(const std::vector<orvane::DictionaryPtr>& plots) {
     const int remembered = ui->plotsPopUpButton->currentIndex();
     _plots.clear();
     ui->plotsPopUpButton->clear();
-    if (plots) {
-        for (const orvane::Value& v : *plots) {
-            orvane::DictionaryPtr plot = v.dictionaryPtr();
-            if (!plot)
-                continue;
-            QString title = textOf(*plot, orvane::keys::shortTitle);
-            if (title.isEmpty())
-                title = textOf(*plot, orvane::keys::longTitle);
-            if (title.isEmpty())
-                title = QStringLiteral("Plot %1").arg(_plots.size() + 1);
-            _plots.append(plot);
-            ui->plotsPopUpButton->addItem(title);
-        }
-        // A recalculation keeps showing the same position; a shorter list falls back to its first plot.
-        if (!_plots.isEmpty())
-            ui->plotsPopUpButton->setCurrentIndex(remembered >= 0 && remembered < _plots.size() ? remembered
-                                                                                                : 0);
+    for (const orvane::DictionaryPtr& plot : plots) {
+        if (!plot)
+            continue;
+        ui->plotsPopUpButton->addItem(
+            QString::fromStdString(orvane::plotMenuTitle(*plot, static_cast<std::size_t>(_plots.size()))));
+        _plots.append(plot);
     }
+    // A recalculation keeps showing the same position; a shorter list falls back to its first plot.
+    if (!_plots.isEmpty())
+        ui->plotsPopUpButton->setCurrentIndex(remembered >= 0 && remembered < _plots.size() ? remembered : 0);
     fitPlotMenuToTitles();
     synchronizeWindow();
 }

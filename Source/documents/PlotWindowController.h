@@ -11,6 +11,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 class PlotView;
 class PlotViewZoomTool;
@@ -35,13 +37,13 @@ public:
 
     // Parses the texts, in order, into one root and shows its "plots". A plot without a results report
     // gets the first text (the engine's framed output) as its report.
-    void setPlotCode(const QStringList& texts);
+    void setPlotCode(std::vector<std::string> texts);
     // Shows a ready-made list of plots, keeping the selected position in the plot menu.
-    void setPlots(const orvane::ListPtr& plots);
+    void setPlots(const std::vector<orvane::DictionaryPtr>& plots);
     // Shows the plot chosen in the plot menu.
     void selectPlot();
 
-    const QStringList& plotCodeStrings() const { return _plotCodeStrings; }
+    const std::vector<std::string>& plotCodeStrings() const { return _plotCodeStrings; }
     const QList<orvane::DictionaryPtr>& plots() const { return _plots; }
     orvane::DictionaryPtr selectedPlot() const { return _selectedPlot; }
     int selectedIndex() const;
@@ -98,7 +100,7 @@ private:
     QWidget* customView(const QString& name);
 
     Ui::Plot* ui;
-    QStringList _plotCodeStrings;
+    std::vector<std::string> _plotCodeStrings;
     QList<orvane::DictionaryPtr> _plots;
     orvane::DictionaryPtr _selectedPlot;
     orvane::DictionaryPtr _selectedCurve;

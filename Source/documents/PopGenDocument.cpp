@@ -1,48 +1,25 @@
 #include "PopGenDocument.h"
 
-#include "Alerts.h"
-#include "Resources.h"
 #include "TrialsWindow.h"
-#include "ui_PopGenDocument.h"
 
 #include <QHeaderView>
+#include <QTableView>
 
 #include <algorithm>
-#include <memory>
 
 namespace popgen = orvane::popgen;
 
-namespace {
+PopGenDocument::PopGenDocument() = default;
 
-QString fromStd(const std::string& s) {
-    return QString::fromStdString(s);
-}
+PopGenDocument::~PopGenDocument() = default;
 
-// What a field shows for a double: the shortest text that reads back as the same number.
-QString fieldText(double v) {
-    return QString::number(v, 'g', QLocale::FloatingPointShortest);
-}
-
-} // namespace
-
-PopGenDocument::PopGenDocument() : params(orvane::PopGenParameters::newDocument()) {
-}
-
-PopGenDocument::~PopGenDocument() {
-    delete ui;
-}
-
-orvane::popgen::LogSink PopGenDocument::log() const {
+orvane::LogSink PopGenDocument::log() const {
     return [](const std::string& line) { qWarning("%s", line.c_str()); };
 }
 
 // --- The parameters window ------------------------------------------------------------------------------
 
-void PopGenDocument::setupParametersWindow(QWidget* content) {
-    initOrvaneResources();
-    ui = new Ui::PopGenDocument;
-    ui->setupUi(content);
-
+void PopGenDocument::setupControls() {
     // One column of labels and one of fields across the three boxes.
     const QList<QLabel*> labels{ui->generationsLabel,       ui->alleleAFrequencyLabel,
                                 ui->genotypeAAFitnessLabel, ui->genotypeAaFitnessLabel,
@@ -53,7 +30,8 @@ void PopGenDocument::setupParametersWindow(QWidget* content) {
         labelWidth = std::max(labelWidth, label->sizeHint().width());
     for (QLabel* label : labels)
         label->setMinimumWidth(labelWidth);
-    const int fieldWidth = content->fontMetrics().horizontalAdvance(QStringLiteral("0000000.0000"));
+    const int fieldWidth =
+        ui->generationsTextField->fontMetrics().horizontalAdvance(QStringLiteral("0000000.0000"));
     for (QLineEdit* field :
          {ui->generationsTextField, ui->alleleAFrequencyTextField, ui->genotypeAAFitnessTextField,
           ui->genotypeAaFitnessTextField, ui->genotypeaaFitnessTextField, ui->populationSizeTextField,
@@ -66,67 +44,35 @@ void PopGenDocument::setupParametersWindow(QWidget* content) {
 
     connect(ui->selectionCheckBox, &QCheckBox::toggled, this, &PopGenDocument::selectionToggle);
     connect(ui->driftCheckBox, &QCheckBox::toggled, this, &PopGenDocument::driftToggle);
-
-    // The trials table: the seven columns recognised by title as the core knows them, the outcome centred.
-    const std::vector<std::string>& titles = popgen::trialTableColumnTitles();
-    auto window = std::make_unique<TrialsWindow>(
-        this,
-        TrialsWindow::Outlets{ui->multipleTrialsWindow, ui->multipleTrialsResultsTable, ui->trialCountLabel,
-                              ui->saveMenuPopUpButton},
-        titles, [this](std::span<const orvane::DictionaryPtr> rows, int row, const std::string& title) {
-            // The threshold is read when the outcome is judged, so a changed setting shows at once.
-            return fromStd(popgen::cellText(popgen::trialTableCell(rows, row, title, settings(), log())));
-        });
-    window->setColumnAlignment(static_cast<int>(titles.size()) - 1, Qt::AlignCenter);
-    QTableView* table = window->table();
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    window->addSaveAction(ui->saveMultipleTrialsTableAsTextMenuItem,
-                          [this] { saveMultipleTrialsTableAsText(); });
-    window->addSaveAction(ui->saveMultipleTrialsTableForLaTeXMenuItem,
-                          [this] { saveMultipleTrialsTableForLaTeX(); });
-    setTrialsWindow(std::move(window));
 }
 
-void PopGenDocument::synchronizeParamsToUserInterface() {
-    if (!ui)
-        return;
-    params.generations = intOf(ui->generationsTextField);
-    params.populationSize = intOf(ui->populationSizeTextField);
-    params.alleleAFrequency = realOf(ui->alleleAFrequencyTextField);
-    params.genotypeAAFitness = realOf(ui->genotypeAAFitnessTextField);
-    params.genotypeAaFitness = realOf(ui->genotypeAaFitnessTextField);
-    params.genotypeaaFitness = realOf(ui->genotypeaaFitnessTextField);
-    params.numberOfTrials = intOf(ui->numberOfTrialsTextField);
-    params.deriveMultipleTrials();
-    params.simulateGeneticSelection = ui->selectionCheckBox->isChecked() ? 1 : 0;
-    params.drift = ui->driftCheckBox->isChecked() ? 1 : 0;
-}
-
-void PopGenDocument::synchronizeUserInterfaceToParams() {
-    if (!ui)
-        return;
-    ui->generationsTextField->setText(QString::number(params.generations));
-    ui->populationSizeTextField->setText(QString::number(params.populationSize));
-    ui->alleleAFrequencyTextField->setText(fieldText(params.alleleAFrequency));
-    ui->genotypeAAFitnessTextField->setText(fieldText(params.genotypeAAFitness));
-    ui->genotypeAaFitnessTextField->setText(fieldText(params.genotypeAaFitness));
-    ui->genotypeaaFitnessTextField->setText(fieldText(params.genotypeaaFitness));
-    ui->numberOfTrialsTextField->setText(QString::number(params.numberOfTrials));
-    ui->selectionCheckBox->setChecked(params.simulateGeneticSelection != 0);
-    ui->driftCheckBox->setChecked(params.drift != 0);
+void PopGenDocument::showControls() {
     selectionToggle();
     driftToggle();
+}
+
+void PopGenDocument::windowControllerDidLoadNib() {
+    // The outcome column centred; the table fills its window.
+    if (QTableView* table = multipleTrialsResultsTable()) {
+        table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    }
+    if (TrialsWindow* window = trialsWindow())
+        window->setColumnAlignment(static_cast<int>(popgen::multipleTrialsColumnTitles().size()) - 1,
+                                   Qt::AlignCenter);
+    RecordDocument::windowControllerDidLoadNib();
 }
 
 void PopGenDocument::selectionToggle() {
     if (!ui)
         return;
     const bool on = ui->selectionCheckBox->isChecked();
-    const QList<QWidget*> dependents{ui->genotypeAAFitnessLabel, ui->genotypeAAFitnessTextField,
-                                     ui->genotypeAaFitnessLabel, ui->genotypeAaFitnessTextField,
-                                     ui->genotypeaaFitnessLabel, ui->genotypeaaFitnessTextField};
-    for (QWidget* w : dependents)
+    for (QWidget* w : {static_cast<QWidget*>(ui->genotypeAAFitnessLabel),
+                       static_cast<QWidget*>(ui->genotypeAAFitnessTextField),
+                       static_cast<QWidget*>(ui->genotypeAaFitnessLabel),
+                       static_cast<QWidget*>(ui->genotypeAaFitnessTextField),
+                       static_cast<QWidget*>(ui->genotypeaaFitnessLabel),
+                       static_cast<QWidget*>(ui->genotypeaaFitnessTextField)})
         w->setEnabled(on);
 }
 
@@ -134,9 +80,9 @@ void PopGenDocument::driftToggle() {
     if (!ui)
         return;
     const bool on = ui->driftCheckBox->isChecked();
-    const QList<QWidget*> dependents{ui->populationSizeLabel, ui->populationSizeTextField,
-                                     ui->numberOfTrialsLabel, ui->numberOfTrialsTextField};
-    for (QWidget* w : dependents)
+    for (QWidget* w :
+         {static_cast<QWidget*>(ui->populationSizeLabel), static_cast<QWidget*>(ui->populationSizeTextField),
+          static_cast<QWidget*>(ui->numberOfTrialsLabel), static_cast<QWidget*>(ui->numberOfTrialsTextField)})
         w->setEnabled(on);
 }
 
@@ -145,77 +91,19 @@ QStringList PopGenDocument::argumentsForEvaluator() {
 }
 
 QString PopGenDocument::parametersReport() {
-    return fromStd(params.parametersReport(settings()));
-}
-
-QString PopGenDocument::titleForPlotWindow() {
-    return fromStd(popgen::plotWindowTitle(displayName().toStdString()));
-}
-
-void PopGenDocument::helpButton() {
-    openHelp();
-}
-
-// --- The document file ----------------------------------------------------------------------------------
-
-QByteArray PopGenDocument::dataOfType(const QString&) {
-    synchronizeParamsToUserInterface();
-    return recordImage(params);
-}
-
-bool PopGenDocument::readFromData(const QByteArray& data, const QString&, QString* error) {
-    return readRecordImage(data, params, error);
-}
-
-// --- The batch mode -------------------------------------------------------------------------------------
-
-QStringList PopGenDocument::batchParameterNames() const {
-    return stringList(orvane::PopGenParameters::fieldNames());
-}
-
-bool PopGenDocument::setBatchParameter(const QString& name, const QString& value, QString* error) {
-    return setRecordField(params, name, value, error);
-}
-
-QList<OrvaneDocument::ExportFile> PopGenDocument::batchExports() {
-    const std::vector<orvane::DictionaryPtr> rows = trialRecords();
-    if (rows.empty())
-        return {};
-    const orvane::Settings s = settings();
-    return {{QStringLiteral("Trials.txt"), QByteArray::fromStdString(popgen::trialsAsText(rows, s, log()))},
-            {QStringLiteral("Trials.tex"),
-             QByteArray::fromStdString(popgen::trialsAsLaTeX(rows, displayName().toStdString(), s, log()))}};
+    return QString::fromStdString(params.parametersReport(settings()));
 }
 
 // --- Results --------------------------------------------------------------------------------------------
 
-void PopGenDocument::finishCalculation() {
-    const QByteArray output = evaluatorOutput().toLatin1();
-    popgen::Calculation c =
-        popgen::finishCalculation(std::string_view(output.constData(), output.size()), params, settings());
-    for (const orvane::DictionaryPtr& trial : c.newTrials)
-        trials().emplace_back(trial);
-    if (c.alert) {
-        if (TrialsWindow* window = trialsWindow())
-            window->calculationFinished(false);
-        Alerts::show(documentWindow(), fromStd(c.alert->message), fromStd(c.alert->informativeText));
-        return;
-    }
+std::optional<orvane::TrialCalculation> PopGenDocument::interpretResult(std::string_view output) {
+    return popgen::finishCalculation(output, params, settings());
+}
 
-    _geneticsResults = c.geneticsResults;
-    _meanFitnessResults = c.meanFitnessResults;
-    _fitnessResults = c.fitnessResults;
-    _parametersReport = fromStd(c.parametersReport);
-    _resultsReport = fromStd(c.resultsReport);
-
-    auto plots = orvane::makeList();
-    for (const orvane::DictionaryPtr& plot : c.plots())
-        plots->emplace_back(plot);
-    presentPlots(plots);
-
-    updateWindowTitles();
-    if (TrialsWindow* window = trialsWindow())
-        window->calculationFinished(c.showMultipleTrialsWindow);
+orvane::DictionaryPtr PopGenDocument::resultsPlot(popgen::PlotIndex index) const {
+    const QList<orvane::DictionaryPtr> plots =
+        hasPlotData() ? plotWindowController()->plots() : QList<orvane::DictionaryPtr>();
+    return index < plots.size() ? plots[index] : nullptr;
 }
 
 int PopGenDocument::timeToFixOrLossInTrialIndex(int index) {
@@ -232,26 +120,26 @@ bool PopGenDocument::lossInTrialIndex(int index) {
                                     log());
 }
 
-// --- The multiple-trials window -------------------------------------------------------------------------
+// --- The multiple-trials table --------------------------------------------------------------------------
 
-void PopGenDocument::saveMultipleTrialsTableAsText() {
-    saveMultipleTrialsTable(popgen::trialsAsText(trialRecords(), settings(), log()), QStringLiteral("txt"),
-                            QStringLiteral("Text (*.txt)"));
+std::vector<std::string> PopGenDocument::multipleTrialsColumnTitles() const {
+    return popgen::multipleTrialsColumnTitles();
 }
 
-void PopGenDocument::saveMultipleTrialsTableForLaTeX() {
-    saveMultipleTrialsTable(
-        popgen::trialsAsLaTeX(trialRecords(), displayName().toStdString(), settings(), log()),
-        QStringLiteral("tex"), QStringLiteral("LaTeX (*.tex)"));
+std::string PopGenDocument::multipleTrialsCellText(std::span<const orvane::DictionaryPtr> rows, int row,
+                                                   const std::string& title) {
+    // The threshold is read when the outcome is judged, so a changed setting shows at once.
+    return popgen::multipleTrialsCellText(rows, row, title, settings(), log());
 }
 
-void PopGenDocument::saveMultipleTrialsTable(const std::string& contents, const QString& extension,
-                                             const QString& filter) {
-    const QString path = trialsWindow() ? trialsWindow()->askForTablePath(extension, filter) : QString();
-    if (!path.isEmpty())
-        writeMultipleTrialsTable(path, fromStd(contents).toUtf8());
-}
-
-bool PopGenDocument::writeMultipleTrialsTable(const QString& path, const QByteArray& contents) {
-    return TrialsWindow::writeTable(multipleTrialsWindow(), path, contents);
+QList<OrvaneDocument::TrialsExport> PopGenDocument::multipleTrialsExports() {
+    return {{QStringLiteral("saveMultipleTrialsTableAsTextMenuItem"), QStringLiteral("txt"),
+             QStringLiteral("Text (*.txt)"),
+             [this](std::span<const orvane::DictionaryPtr> rows) {
+                 return popgen::multipleTrialsText(rows, settings(), log());
+             }},
+            {QStringLiteral("saveMultipleTrialsTableForLaTeXMenuItem"), QStringLiteral("tex"),
+             QStringLiteral("LaTeX (*.tex)"), [this](std::span<const orvane::DictionaryPtr> rows) {
+                 return popgen::multipleTrialsLaTeX(rows, displayName().toStdString(), settings(), log());
+             }}};
 }

@@ -1,79 +1,42 @@
 #include "PopGrowthDocument.h"
 
-#include "Alerts.h"
-#include "FineTunePanel.h"
-#include "Resources.h"
+#include "RecordKeys.h"
 #include "TrialsWindow.h"
-#include "ui_PopGrowthDocument.h"
 
 #include <QButtonGroup>
 #include <QHeaderView>
 #include <QLabel>
 
-#include <cmath>
-#include <memory>
-
 namespace popgrowth = orvane::popgrowth;
 
 namespace {
-
 constexpr int kStochasticRow = 1;
-
-QString fromStd(const std::string& s) {
-    return QString::fromStdString(s);
 }
-
-// What a field shows for a double: the shortest text that reads back as the same number, in plain
-// decimals unless the number is extreme.
-QString fieldText(double v) {
-    const double magnitude = std::fabs(v);
-    const bool plain = magnitude == 0 || (magnitude >= 1e-9 && magnitude < 1e15);
-    return QString::number(v, plain ? 'f' : 'g', QLocale::FloatingPointShortest);
-}
-
-QString cellText(const orvane::Value& cell) {
-    if (const std::string* s = cell.string())
-        return fromStd(*s);
-    if (cell.isNumber())
-        return QString::number(cell.toReal(), 'g', 10);
-    return {};
-}
-
-} // namespace
 
 PopGrowthDocument::PopGrowthDocument() = default;
 
-PopGrowthDocument::~PopGrowthDocument() {
-    delete ui;
-}
+PopGrowthDocument::~PopGrowthDocument() = default;
 
-orvane::popgrowth::LogSink PopGrowthDocument::log() const {
+orvane::LogSink PopGrowthDocument::log() const {
     return [](const std::string& line) { qWarning("%s", line.c_str()); };
 }
 
 // --- The parameters window ------------------------------------------------------------------------------
 
-void PopGrowthDocument::setupParametersWindow(QWidget* content) {
-    initOrvaneResources();
-    ui = new Ui::PopGrowthDocument;
-    ui->setupUi(content);
-
-    _modelSelectionMatrix = new QButtonGroup(content);
-    _modelSelectionMatrix->addButton(ui->exponentialButton, orvane::kModelExponential);
-    _modelSelectionMatrix->addButton(ui->logisiticButton, orvane::kModelLogistic);
-    _stochasticDeterministicMatrix = new QButtonGroup(content);
-    _stochasticDeterministicMatrix->addButton(ui->deterministicButton, 0);
-    _stochasticDeterministicMatrix->addButton(ui->stochasticButton, kStochasticRow);
+void PopGrowthDocument::setupControls() {
+    ui->stochasticDeterministicMatrix->setId(ui->deterministicButton, 0);
+    ui->stochasticDeterministicMatrix->setId(ui->stochasticButton, kStochasticRow);
 
     // Fields wide enough for "0000000.0000", all of one width so the column lines up.
-    const int fieldWidth = content->fontMetrics().horizontalAdvance(QStringLiteral("0000000.0000")) + 12;
+    const int fieldWidth =
+        ui->timeIntervalsTextField->fontMetrics().horizontalAdvance(QStringLiteral("0000000.0000")) + 12;
     for (QLineEdit* field :
          {ui->timeIntervalsTextField, ui->initialPopulationTextField, ui->rateOfIncreaseTextField,
           ui->rateOfIncreaseErrorTextField, ui->growthTimeLagTextField, ui->carryingCapacityTextField,
           ui->carryingCapacityErrorTextField, ui->numberOfTrialsTextField})
         field->setFixedWidth(fieldWidth);
     // A parameter's label explains it as its field does.
-    for (QLabel* label : content->findChildren<QLabel*>())
+    for (QLabel* label : ui->timeIntervalsTextField->window()->findChildren<QLabel*>())
         if (QWidget* buddy = label->buddy(); buddy && label->toolTip().isEmpty())
             label->setToolTip(buddy->toolTip());
     // The busy indicator keeps its place while hidden, so the buttons do not move.
@@ -83,56 +46,37 @@ void PopGrowthDocument::setupParametersWindow(QWidget* content) {
 
     // The choices that change what applies re-show the record at once.
     auto resync = [this] { synchronizeParametersAndUserInterface(); };
-    connect(_modelSelectionMatrix, &QButtonGroup::idClicked, this, resync);
-    connect(_stochasticDeterministicMatrix, &QButtonGroup::idClicked, this, resync);
+    connect(ui->modelSelectionMatrix, &QButtonGroup::idClicked, this, resync);
+    connect(ui->stochasticDeterministicMatrix, &QButtonGroup::idClicked, this, resync);
     connect(ui->rateOfIncreaseErrorDistributionPopUpButton, &QComboBox::activated, this, resync);
     connect(ui->carryingCapacityErrorDistributionPopUpButton, &QComboBox::activated, this, resync);
-
-    // The trials table: the six columns recognised by title as the core knows them.
-    auto window = std::make_unique<TrialsWindow>(
-        this,
-        TrialsWindow::Outlets{ui->multipleTrialsWindow, ui->multipleTrialsResultsTable, ui->trialCountLabel,
-                              ui->saveMenuPopUpButton},
-        popgrowth::multipleTrialsColumnTitles(),
-        [this](std::span<const orvane::DictionaryPtr> rows, int row, const std::string& title) {
-            return cellText(popgrowth::multipleTrialsCell(rows, row, title, log()));
-        });
-    window->setSaveNeedsRows(true);
-    // Wide enough for the six columns with two noisy values.
-    window->window()->resize(860, 360);
-    QTableView* table = window->table();
-    // The noise texts ("0.050±0.100 (Normally distributed)") take the room they need, on one line.
-    table->setWordWrap(false);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    table->horizontalHeader()->setMinimumSectionSize(72);
-    table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    window->addSaveAction(ui->saveMultipleTrialsTableAsTextMenuItem,
-                          [this] { saveMultipleTrialsTableAsText(); });
-    setTrialsWindow(std::move(window));
 }
 
 void PopGrowthDocument::windowControllerDidLoadNib() {
-    // The sheet belongs to the parameters window, outside the content whose edits modify the document:
-    // what counts is what OK confirms.
-    _fineTunePanel = new FineTunePanel(parametersWindow());
-    connect(_fineTunePanel, &FineTunePanel::settingsChanged, this, [this] { setModified(true); });
-    connect(ui->integratorSettingsButton, &QPushButton::clicked, _fineTunePanel,
-            &FineTunePanel::showFineTunePanel);
-    OrvaneDocument::windowControllerDidLoadNib();
+    if (TrialsWindow* window = trialsWindow()) {
+        window->setSaveNeedsRows(true);
+        // Wide enough for the six columns with two noisy values.
+        window->window()->resize(860, 360);
+        QTableView* table = window->table();
+        // The noise texts ("0.050±0.100 (Normally distributed)") take the room they need, on one line.
+        table->setWordWrap(false);
+        table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        table->horizontalHeader()->setMinimumSectionSize(72);
+        table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    }
+    RecordDocument::windowControllerDidLoadNib();
 }
 
-void PopGrowthDocument::makeWindowControllers() {
-    const bool made = parametersWindow() != nullptr;
-    OrvaneDocument::makeWindowControllers();
-    // The deterministic/stochastic choice is not part of the file: switching it changes nothing to save.
-    if (!made && ui) {
-        disconnect(ui->deterministicButton, &QAbstractButton::clicked, this, nullptr);
-        disconnect(ui->stochasticButton, &QAbstractButton::clicked, this, nullptr);
-    }
+QButtonGroup* PopGrowthDocument::modelSelectionMatrix() const {
+    return ui ? ui->modelSelectionMatrix : nullptr;
+}
+
+QButtonGroup* PopGrowthDocument::stochasticDeterministicMatrix() const {
+    return ui ? ui->stochasticDeterministicMatrix : nullptr;
 }
 
 bool PopGrowthDocument::isStochastic() const {
-    return _stochasticDeterministicMatrix && _stochasticDeterministicMatrix->checkedId() == kStochasticRow;
+    return ui && ui->stochasticDeterministicMatrix->checkedId() == kStochasticRow;
 }
 
 void PopGrowthDocument::setStochastic(bool stochastic) {
@@ -142,53 +86,7 @@ void PopGrowthDocument::setStochastic(bool stochastic) {
     doGrowWindow();
 }
 
-void PopGrowthDocument::synchronizeParamsToUserInterface() {
-    if (!ui)
-        return;
-    params.timeIntervals = realOf(ui->timeIntervalsTextField);
-    params.initialPopulation = realOf(ui->initialPopulationTextField);
-    params.rateOfIncrease = realOf(ui->rateOfIncreaseTextField);
-    params.rateOfIncreaseErrorSize = realOf(ui->rateOfIncreaseErrorTextField);
-    params.growthTimeLag = realOf(ui->growthTimeLagTextField);
-    params.carryingCapacity = realOf(ui->carryingCapacityTextField);
-    params.carryingCapacityErrorSize = realOf(ui->carryingCapacityErrorTextField);
-    params.numberOfTrials = intOf(ui->numberOfTrialsTextField);
-    // An item index outside 0…2 (a record from a file showing an unknown code) keeps the record's code.
-    if (const int i = ui->rateOfIncreaseErrorDistributionPopUpButton->currentIndex(); i >= 0)
-        params.rateOfIncreaseErrorDistributionType = i;
-    if (const int i = ui->carryingCapacityErrorDistributionPopUpButton->currentIndex(); i >= 0)
-        params.carryingCapacityErrorDistributionType = i;
-    if (const int model = _modelSelectionMatrix->checkedId(); model >= 0)
-        params.modelType = model;
-    params.differenceEquation = ui->differenceEquationCheckBox->isChecked() ? 1 : 0;
-    params.timeToK = ui->timeToKCheckBox->isChecked() ? 1 : 0;
-    params.deriveMultipleTrials();
-    if (_fineTunePanel) {
-        params.integratorType = _fineTunePanel->integratorType();
-        params.pointStep = _fineTunePanel->pointStep();
-    }
-}
-
-void PopGrowthDocument::synchronizeUserInterfaceToParams() {
-    if (!ui)
-        return;
-    ui->timeIntervalsTextField->setText(fieldText(params.timeIntervals));
-    ui->initialPopulationTextField->setText(fieldText(params.initialPopulation));
-    ui->rateOfIncreaseTextField->setText(fieldText(params.rateOfIncrease));
-    ui->rateOfIncreaseErrorTextField->setText(fieldText(params.rateOfIncreaseErrorSize));
-    ui->growthTimeLagTextField->setText(fieldText(params.growthTimeLag));
-    ui->carryingCapacityTextField->setText(fieldText(params.carryingCapacity));
-    ui->carryingCapacityErrorTextField->setText(fieldText(params.carryingCapacityErrorSize));
-    ui->numberOfTrialsTextField->setText(QString::number(params.numberOfTrials));
-    // An unknown code selects no item.
-    auto showDistribution = [](QComboBox* popUp, int code) {
-        popUp->setCurrentIndex(code >= 0 && code < popUp->count() ? code : -1);
-    };
-    showDistribution(ui->rateOfIncreaseErrorDistributionPopUpButton,
-                     params.rateOfIncreaseErrorDistributionType);
-    showDistribution(ui->carryingCapacityErrorDistributionPopUpButton,
-                     params.carryingCapacityErrorDistributionType);
-
+void PopGrowthDocument::showControls() {
     const bool logistic = params.modelType == orvane::kModelLogistic;
     ui->rateOfIncreaseErrorTextField->setEnabled(params.rateOfIncreaseErrorDistributionType !=
                                                  orvane::kDistributionFixed);
@@ -196,26 +94,11 @@ void PopGrowthDocument::synchronizeUserInterfaceToParams() {
     ui->carryingCapacityErrorTextField->setEnabled(logistic && params.carryingCapacityErrorDistributionType !=
                                                                    orvane::kDistributionFixed);
     ui->carryingCapacityErrorDistributionPopUpButton->setEnabled(logistic);
-
-    // Each button from its own test: an unknown model code leaves both off.
-    _modelSelectionMatrix->setExclusive(false);
-    ui->exponentialButton->setChecked(params.modelType == orvane::kModelExponential);
-    ui->logisiticButton->setChecked(logistic);
-    _modelSelectionMatrix->setExclusive(true);
-
     for (QWidget* w :
          {static_cast<QWidget*>(ui->growthTimeLagTextField), static_cast<QWidget*>(ui->growthTimeLagLabel),
           static_cast<QWidget*>(ui->carryingCapacityTextField),
           static_cast<QWidget*>(ui->carryingCapacityLabel), static_cast<QWidget*>(ui->timeToKCheckBox)})
         w->setEnabled(logistic);
-
-    ui->differenceEquationCheckBox->setChecked(params.differenceEquation != 0);
-    ui->timeToKCheckBox->setChecked(params.timeToK != 0);
-
-    if (_fineTunePanel) {
-        _fineTunePanel->setIntegratorType(params.integratorType);
-        _fineTunePanel->setPointStep(params.pointStep);
-    }
     doGrowWindow();
 }
 
@@ -242,87 +125,48 @@ QStringList PopGrowthDocument::argumentsForEvaluator() {
 }
 
 QString PopGrowthDocument::parametersReport() {
-    return fromStd(params.parametersReport(settings()));
-}
-
-QString PopGrowthDocument::titleForPlotWindow() {
-    return fromStd(popgrowth::titleForPlotWindow(displayName().toStdString()));
-}
-
-void PopGrowthDocument::helpButton() {
-    openHelp();
-}
-
-// --- The document file ----------------------------------------------------------------------------------
-
-QByteArray PopGrowthDocument::dataOfType(const QString&) {
-    synchronizeParamsToUserInterface();
-    return recordImage(params);
-}
-
-bool PopGrowthDocument::readFromData(const QByteArray& data, const QString&, QString* error) {
-    if (!readRecordImage(data, params, error))
-        return false;
-    synchronizeUserInterfaceToParams();
-    return true;
+    return QString::fromStdString(params.parametersReport(settings()));
 }
 
 // --- The batch mode -------------------------------------------------------------------------------------
 
-QStringList PopGrowthDocument::batchParameterNames() const {
-    QStringList names = stringList(orvane::PopGrowthParameters::fieldNames());
-    names << QStringLiteral("stochastic");
-    return names;
+QStringList PopGrowthDocument::extraBatchParameterNames() const {
+    return {QStringLiteral("stochastic")};
 }
 
-bool PopGrowthDocument::setBatchParameter(const QString& name, const QString& value, QString* error) {
-    if (name == QLatin1String("stochastic")) {
-        if (value != QLatin1String("0") && value != QLatin1String("1")) {
-            if (error)
-                *error = QStringLiteral("stochastic needs 0 (deterministic) or 1 (stochastic), not \"%1\".")
-                             .arg(value);
-            return false;
-        }
-        setStochastic(value == QLatin1String("1"));
-        return true;
+bool PopGrowthDocument::setExtraBatchParameter(const QString& name, const QString& value, QString* error) {
+    if (value != QLatin1String("0") && value != QLatin1String("1")) {
+        if (error)
+            *error =
+                QStringLiteral("%1 needs 0 (deterministic) or 1 (stochastic), not \"%2\".").arg(name, value);
+        return false;
     }
-    return setRecordField(params, name, value, error);
-}
-
-QList<OrvaneDocument::ExportFile> PopGrowthDocument::batchExports() {
-    const std::vector<orvane::DictionaryPtr> rows = trialRecords();
-    if (rows.empty())
-        return {};
-    return {{QStringLiteral("Trials.txt"),
-             QByteArray::fromStdString(popgrowth::multipleTrialsText(rows, log()))}};
+    setStochastic(value == QLatin1String("1"));
+    return true;
 }
 
 // --- Results --------------------------------------------------------------------------------------------
 
-void PopGrowthDocument::finishCalculation() {
-    const QByteArray output = evaluatorOutput().toLatin1();
-    popgrowth::Calculation c =
-        popgrowth::finishCalculation(std::string_view(output.constData(), output.size()), params, settings());
-    for (const orvane::DictionaryPtr& trial : c.trials)
-        trials().emplace_back(trial);
-    if (c.dataMissing) {
-        if (TrialsWindow* window = trialsWindow())
-            window->calculationFinished(false);
-        Alerts::show(documentWindow(), QString::fromLatin1(orvane::kDataMissingMessage),
-                     QString::fromLatin1(orvane::kDataMissingInformative));
-        return;
-    }
+std::optional<orvane::TrialCalculation> PopGrowthDocument::interpretResult(std::string_view output) {
+    return popgrowth::finishCalculation(output, params, settings());
+}
 
-    _populationResults = c.plot;
-    _parametersReport = fromStd(c.parametersReport);
-    _resultsReport = fromStd(c.resultsReport);
-    auto plots = orvane::makeList();
-    plots->emplace_back(c.plot);
-    presentPlots(plots);
+orvane::DictionaryPtr PopGrowthDocument::populationResults() const {
+    return hasPlotData() && !plotWindowController()->plots().isEmpty()
+               ? plotWindowController()->plots().first()
+               : nullptr;
+}
 
-    updateWindowTitles();
-    if (TrialsWindow* window = trialsWindow())
-        window->calculationFinished(c.showMultipleTrialsWindow);
+QString PopGrowthDocument::lastParametersReport() const {
+    const orvane::DictionaryPtr plot = populationResults();
+    const std::string* s = plot ? orvane::readString(*plot, orvane::keys::parametersReport) : nullptr;
+    return s ? QString::fromStdString(*s) : QString();
+}
+
+QString PopGrowthDocument::lastResultsReport() const {
+    const orvane::DictionaryPtr plot = populationResults();
+    const std::string* s = plot ? orvane::readString(*plot, orvane::keys::resultsReport) : nullptr;
+    return s ? QString::fromStdString(*s) : QString();
 }
 
 double PopGrowthDocument::finalPopulationInTrialIndex(int index) {
@@ -337,18 +181,20 @@ int PopGrowthDocument::doublingTimeInTrialIndex(int index) {
     return popgrowth::doublingTimeInTrialIndex(trialRecords(), index, log());
 }
 
-// --- The multiple-trials window -------------------------------------------------------------------------
+// --- The multiple-trials table --------------------------------------------------------------------------
 
-void PopGrowthDocument::saveMultipleTrialsTableAsText() {
-    TrialsWindow* window = trialsWindow();
-    const QString path =
-        window ? window->askForTablePath(QStringLiteral("txt"), QStringLiteral("Text (*.txt)")) : QString();
-    if (!path.isEmpty())
-        writeMultipleTrialsTable(path);
+std::vector<std::string> PopGrowthDocument::multipleTrialsColumnTitles() const {
+    return popgrowth::multipleTrialsColumnTitles();
 }
 
-bool PopGrowthDocument::writeMultipleTrialsTable(const QString& path) {
-    const QByteArray contents =
-        QByteArray::fromStdString(popgrowth::multipleTrialsText(trialRecords(), log()));
-    return TrialsWindow::writeTable(multipleTrialsWindow(), path, contents);
+std::string PopGrowthDocument::multipleTrialsCellText(std::span<const orvane::DictionaryPtr> rows, int row,
+                                                      const std::string& title) {
+    return popgrowth::multipleTrialsCellText(rows, row, title, settings(), log());
+}
+
+QList<OrvaneDocument::TrialsExport> PopGrowthDocument::multipleTrialsExports() {
+    return {{QStringLiteral("saveMultipleTrialsTableAsTextMenuItem"), QStringLiteral("txt"),
+             QStringLiteral("Text (*.txt)"), [this](std::span<const orvane::DictionaryPtr> rows) {
+                 return popgrowth::multipleTrialsText(rows, log());
+             }}};
 }

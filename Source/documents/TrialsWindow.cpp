@@ -195,7 +195,8 @@ bool TrialsWindow::eventFilter(QObject* watched, QEvent* event) {
 QString TrialsWindow::askForTablePath(const QString& extension, const QString& filter) {
     FileSaving::Request request;
     request.title = QStringLiteral("Save Table");
-    request.preferredFolder = _document->isUntitled() ? QString() : QFileInfo(_document->fileName()).absolutePath();
+    request.preferredFolder =
+        _document->isUntitled() ? QString() : QFileInfo(_document->fileName()).absolutePath();
     request.proposedName =
         QString::fromStdString(orvane::trialsFileName(_document->displayName().toStdString())) + u'.' +
         extension;

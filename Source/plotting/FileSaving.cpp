@@ -69,7 +69,9 @@ QString askForSaveLocation(QWidget* window, const Request& request) {
     r.preferredFolder = startFolder(request.preferredFolder);
     QString path;
     if (chooser()) {
-        path = chooser()(window, r);
+        // A copy: the chooser may replace itself while it answers.
+        const Chooser answer = chooser();
+        path = answer(window, r);
     } else {
         QFileDialog dialog(window, r.title, r.preferredFolder, r.filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);

@@ -490,11 +490,11 @@ void TestPopGen::malformedTrialText() {
                  QStringLiteral(
                      "An error has occurred.  The evaluator did not return all of the data required by the "
                      "experiment."));
-        QVERIFY(c.plots().empty());
+        QVERIFY(c.plots.empty());
         // The records cut from the text stay, even from a single-trial calculation.
         QCOMPARE(int(c.newTrials.size()), trials);
     } else {
-        QCOMPARE(c.plots().size(), std::size_t{3});
+        QCOMPARE(c.plots.size(), std::size_t{3});
     }
     const auto all = popgen::trialsFromOutput(output.toStdString(), p.parametersDictionary());
     QCOMPARE(int(all.size()), trials);
@@ -575,10 +575,8 @@ void TestPopGen::plotRecords() {
     QCOMPARE(q(c.comment), QStringLiteral("No fixation or loss")); // the last trial's
     QCOMPARE(c.parametersReport, p.parametersReport(settings));
 
-    const auto plots = c.plots();
+    const auto& plots = c.plots;
     QCOMPARE(plots.size(), std::size_t{3});
-    QVERIFY(plots[0] == c.geneticsResults && plots[1] == c.meanFitnessResults &&
-            plots[2] == c.fitnessResults);
 
     struct Expected {
         const char* longTitle;
@@ -667,7 +665,7 @@ void TestPopGen::plotAxisFollowsGenerations() {
     const auto c = popgen::finishCalculation(engineOutput({std::vector<double>(rows, 0.5)}),
                                              PopGenParameters{}, Settings{});
     QVERIFY(!c.alert);
-    for (const auto& plot : {c.geneticsResults, c.meanFitnessResults}) {
+    for (const auto& plot : {c.plots[popgen::kGeneticsResults], c.plots[popgen::kMeanFitnessResults]}) {
         QCOMPARE(plot->get(keys::xMax).integer() ? *plot->get(keys::xMax).integer() : -1, xMax);
         QCOMPARE(readInt(*plot, keys::xTicks), xTicks);
     }
@@ -729,7 +727,7 @@ void TestPopGen::trialTableAcrossCalculations() {
     calculate(driftRecord(1, 0.9, 99), engineOutput({{0.9, 0.99999}})); // single trial: not kept
     QCOMPARE(trials.size(), std::size_t{8});
 
-    const QStringList columns = q(popgen::trialTableColumnTitles());
+    const QStringList columns = q(popgen::multipleTrialsColumnTitles());
     QCOMPARE(columns, (QStringList{"Allele A Freq", "Population Size", "AA Fitness", "Aa Fitness",
                                    "aa Fitness", "Time to Fix/Loss", "Fixation/Loss"}));
     const QStringList expectedRows[] = {
@@ -743,24 +741,24 @@ void TestPopGen::trialTableAcrossCalculations() {
         {"0.2000", "40", "1.0000", "1.0000", "1.0000", "3", "Undetermined"},
     };
     std::vector<std::string> log;
-    const popgen::LogSink sink = [&](const std::string& line) { log.push_back(line); };
+    const LogSink sink = [&](const std::string& line) { log.push_back(line); };
     for (int row = 0; row < 8; ++row) {
         QStringList cells;
         for (const QString& column : columns)
-            cells << q(
-                popgen::cellText(popgen::trialTableCell(trials, row, column.toStdString(), settings, sink)));
+            cells << q(popgen::multipleTrialsCellText(trials, row, column.toStdString(), settings, sink));
         QCOMPARE(cells, expectedRows[row]);
     }
     QVERIFY(log.empty());
     // The stored numbers come back as stored; the time is an integer.
-    QCOMPARE(popgen::trialTableCell(trials, 3, "Allele A Freq", settings, sink).kind(), Value::Kind::Real);
-    QCOMPARE(popgen::trialTableCell(trials, 3, "Population Size", settings, sink).kind(),
+    QCOMPARE(popgen::multipleTrialsCell(trials, 3, "Allele A Freq", settings, sink).kind(),
+             Value::Kind::Real);
+    QCOMPARE(popgen::multipleTrialsCell(trials, 3, "Population Size", settings, sink).kind(),
              Value::Kind::Integer);
-    QCOMPARE(popgen::trialTableCell(trials, 3, "Time to Fix/Loss", settings, sink).kind(),
+    QCOMPARE(popgen::multipleTrialsCell(trials, 3, "Time to Fix/Loss", settings, sink).kind(),
              Value::Kind::Integer);
-    QCOMPARE(q(*popgen::trialTableCell(trials, 0, "Seed", settings, sink).string()),
+    QCOMPARE(q(*popgen::multipleTrialsCell(trials, 0, "Seed", settings, sink).string()),
              QStringLiteral("Unknown column"));
-    QVERIFY(popgen::trialTableCell(trials, 8, "Allele A Freq", settings, sink).isNone());
+    QVERIFY(popgen::multipleTrialsCell(trials, 8, "Allele A Freq", settings, sink).isNone());
 
     // The outcome judges the last frequency with the current threshold.
     settings.popGeneticsFixationLossThreshold = 0.05;
@@ -779,7 +777,7 @@ void TestPopGen::trialQueriesWithoutData() {
     const std::vector<DictionaryPtr> trials{bare, empty.front()};
 
     std::vector<std::string> log;
-    const popgen::LogSink sink = [&](const std::string& line) { log.push_back(line); };
+    const LogSink sink = [&](const std::string& line) { log.push_back(line); };
     QCOMPARE(popgen::timeToFixOrLossInTrialIndex(trials, 0, sink), 0);
     QCOMPARE(popgen::fixationInTrialIndex(trials, 0, 0.5, sink), false);
     QCOMPARE(popgen::lossInTrialIndex(trials, 0, 0.5, sink), false);
@@ -794,7 +792,7 @@ void TestPopGen::trialQueriesWithoutData() {
     QCOMPARE(popgen::outcomeInTrialIndex(trials, 1, 0.5, sink), std::string("Undetermined"));
     QVERIFY(log.empty());
 
-    const std::string text = popgen::trialsAsText(trials, Settings{}, sink);
+    const std::string text = popgen::multipleTrialsText(trials, Settings{}, sink);
     QVERIFY(text.ends_with("0.5000\t10\t1.0000\t1.0000\t1.0000\t0\tUndetermined\n"
                            "0.5000\t10\t1.0000\t1.0000\t1.0000\t-1\tUndetermined\n"));
 }
@@ -810,7 +808,7 @@ void TestPopGen::textExport() {
         const auto c = popgen::finishCalculation(output, p, Settings{});
         trials.insert(trials.end(), c.newTrials.begin(), c.newTrials.end());
     }
-    QCOMPARE(q(popgen::trialsAsText(trials, Settings{})),
+    QCOMPARE(q(popgen::multipleTrialsText(trials, Settings{})),
              QStringLiteral(
                  "Allele A Freq\tPopulation Size\tAA Fitness\tAa Fitness\taa Fitness\tTime to Fix/Loss\t"
                  "Fixation/Loss\n"
@@ -821,9 +819,7 @@ void TestPopGen::textExport() {
     QCOMPARE(q(popgen::trialsFileName("Run 1")), QStringLiteral("Run 1 Trials"));
     QCOMPARE(q(popgen::multipleTrialsWindowTitle("Run 1")), QStringLiteral("Run 1 Data"));
     QCOMPARE(q(popgen::plotWindowTitle("Run 1")), QStringLiteral("Genetics Graphics: Run 1"));
-    const auto alert = popgen::saveErrorAlert("Permission denied");
-    QCOMPARE(q(alert.message), QStringLiteral("An error occurred while saving."));
-    QCOMPARE(q(alert.informativeText),
+    QCOMPARE(q(saveErrorInformativeText("Permission denied")),
              QStringLiteral("An error occurred while attempting to save the table: Permission denied"));
 }
 
@@ -835,7 +831,7 @@ void TestPopGen::latexExportTakesEachTrialsParameters() {
         const auto c = popgen::finishCalculation(output, p, Settings{});
         trials.insert(trials.end(), c.newTrials.begin(), c.newTrials.end());
     }
-    QCOMPARE(q(popgen::trialsAsLaTeX(trials, "Untitled", Settings{})),
+    QCOMPARE(q(popgen::multipleTrialsLaTeX(trials, "Untitled", Settings{})),
              QStringLiteral(
                  "\\begin{table}[htbp]\n"
                  "\\centering\n"
@@ -869,7 +865,7 @@ void TestPopGen::latexCaptionEscaped_data() {
 void TestPopGen::latexCaptionEscaped() {
     QFETCH(QString, displayName);
     QFETCH(QString, caption);
-    const QString text = q(popgen::trialsAsLaTeX({}, displayName.toStdString(), Settings{}));
+    const QString text = q(popgen::multipleTrialsLaTeX({}, displayName.toStdString(), Settings{}));
     QVERIFY(text.endsWith("\\end{tabular}\n\\caption{" + caption + "}\n\\end{table}\n"));
 }
 

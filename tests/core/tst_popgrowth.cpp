@@ -355,13 +355,13 @@ void TestPopGrowth::setFieldRefusesBadInput() {
 
 void TestPopGrowth::defaultCalculation() {
     const PopGrowthParameters p;
-    const pg::Calculation c = pg::finishCalculation(fixture("exponential-default.txt"), p, Settings());
-    QVERIFY(!c.dataMissing);
+    const TrialCalculation c = pg::finishCalculation(fixture("exponential-default.txt"), p, Settings());
+    QVERIFY(!c.alert);
     QVERIFY(!c.showMultipleTrialsWindow);
-    QVERIFY(c.trials.empty()); // a single-trial calculation keeps nothing for the table
+    QVERIFY(c.newTrials.empty()); // a single-trial calculation keeps nothing for the table
     QCOMPARE(c.comment, "Final population size = 220265, doubling time = 13.862944"s);
 
-    const Dictionary& plot = *c.plot;
+    const Dictionary& plot = *c.plots.at(0);
     QStringList keys;
     for (const auto& [key, value] : plot)
         keys << QString::fromStdString(key);
@@ -453,11 +453,11 @@ void TestPopGrowth::comment() {
     QFETCH(QString, expected);
     Settings settings;
     settings.popGrowthCapacityOrExtinctionThreshold = threshold;
-    const pg::Calculation c =
+    const TrialCalculation c =
         pg::finishCalculation(fixture(output.toStdString().c_str()), withFields(fields), settings);
-    QVERIFY(!c.dataMissing);
+    QVERIFY(!c.alert);
     QCOMPARE(QString::fromStdString(c.comment), expected);
-    QCOMPARE(QString::fromStdString(*readString(*c.plot, keys::comment)), expected);
+    QCOMPARE(QString::fromStdString(*readString(*c.plots.at(0), keys::comment)), expected);
 }
 
 void TestPopGrowth::xAxis_data() {
@@ -537,11 +537,11 @@ void TestPopGrowth::trialsKeptOrDropped() {
     QFETCH(QStringList, fields);
     QFETCH(bool, shown);
     QFETCH(int, kept);
-    const pg::Calculation c =
+    const TrialCalculation c =
         pg::finishCalculation(fixture(output.toStdString().c_str()), withFields(fields), Settings());
     QCOMPARE(c.showMultipleTrialsWindow, shown);
-    QCOMPARE(int(c.trials.size()), kept);
-    QVERIFY(c.plot);
+    QCOMPARE(int(c.newTrials.size()), kept);
+    QCOMPARE(c.plots.size(), std::size_t{1});
 }
 
 void TestPopGrowth::dataMissing_data() {
@@ -557,11 +557,11 @@ void TestPopGrowth::dataMissing() {
     PopGrowthParameters p;
     p.numberOfTrials = 3;
     p.multipleTrials = 1;
-    const pg::Calculation c = pg::finishCalculation(fixture(output.toStdString().c_str()), p, Settings());
-    QVERIFY(c.dataMissing);
-    QVERIFY(!c.plot);
+    const TrialCalculation c = pg::finishCalculation(fixture(output.toStdString().c_str()), p, Settings());
+    QVERIFY(c.alert);
+    QVERIFY(c.plots.empty());
     QVERIFY(!c.showMultipleTrialsWindow);
-    QCOMPARE(int(c.trials.size()), kept);
+    QCOMPARE(int(c.newTrials.size()), kept);
 }
 
 void TestPopGrowth::outputParsing() {
@@ -580,13 +580,13 @@ void TestPopGrowth::outputParsing() {
              std::size_t(0));
 
     // A trial without rows passes with two empty lists and yields an empty plot.
-    const pg::Calculation c =
+    const TrialCalculation c =
         pg::finishCalculation(fixture("no-rows.txt"), PopGrowthParameters(), Settings());
-    QVERIFY(!c.dataMissing);
-    QCOMPARE(*c.plot->get(keys::xMax).integer(), 0);
-    QCOMPARE(*c.plot->get(keys::xTicks).integer(), 0);
-    QCOMPARE(*c.plot->get(keys::yMax).real(), 0.0);
-    QVERIFY(c.plot->get(keys::curves).list()->empty());
+    QVERIFY(!c.alert);
+    QCOMPARE(*c.plots.at(0)->get(keys::xMax).integer(), 0);
+    QCOMPARE(*c.plots.at(0)->get(keys::xTicks).integer(), 0);
+    QCOMPARE(*c.plots.at(0)->get(keys::yMax).real(), 0.0);
+    QVERIFY(c.plots.at(0)->get(keys::curves).list()->empty());
     QVERIFY(c.resultsReport.ends_with("\nTime Intervals v. Population\n"));
 }
 
@@ -599,8 +599,8 @@ void TestPopGrowth::trialTableAcrossCalculations() {
         {"numberOfTrials=3", "multipleTrials=1", "initialPopulation=12", "carryingCapacityErrorSize=5",
          "carryingCapacityErrorDistributionType=2", "rateOfIncreaseErrorSize=0.3"});
     std::vector<DictionaryPtr> trials =
-        pg::finishCalculation(fixture("three-trials.txt"), first, Settings()).trials;
-    const auto more = pg::finishCalculation(fixture("three-trials.txt"), second, Settings()).trials;
+        pg::finishCalculation(fixture("three-trials.txt"), first, Settings()).newTrials;
+    const auto more = pg::finishCalculation(fixture("three-trials.txt"), second, Settings()).newTrials;
     trials.insert(trials.end(), more.begin(), more.end());
     QCOMPARE(trials.size(), std::size_t(6));
 
@@ -649,7 +649,7 @@ void TestPopGrowth::trialQueriesLogMissingData() {
     std::vector<DictionaryPtr> trials =
         pg::trialsFromOutput(fixture("wrong-header.txt"), PopGrowthParameters().parametersDictionary());
     std::vector<std::string> log;
-    const pg::LogSink sink = [&](const std::string& line) { log.push_back(line); };
+    const LogSink sink = [&](const std::string& line) { log.push_back(line); };
     QCOMPARE(pg::finalPopulationInTrialIndex(trials, 0, sink), 0.0);
     QCOMPARE(pg::finalTimeInTrialIndex(trials, 0, sink), 0.0);
     QCOMPARE(pg::doublingTimeInTrialIndex(trials, 0, sink), 0);

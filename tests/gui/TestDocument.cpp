@@ -75,9 +75,10 @@ QString TestDocument::parametersReport() {
 }
 
 void TestDocument::setPlotCodeStrings() {
-    generatedPlotCode = QStringLiteral("parameters: VERBATIM\n%1\nEND VERBATIM\n").arg(parametersReport());
-    if (fixedPlotCode.isEmpty())
-        fixedPlotCode = fixedTemplate;
+    generatedPlotCode =
+        QStringLiteral("parameters: VERBATIM\n%1\nEND VERBATIM\n").arg(parametersReport()).toStdString();
+    if (fixedPlotCode.empty())
+        fixedPlotCode = fixedTemplate.toStdString();
 }
 
 void TestDocument::helpButton() {
@@ -86,8 +87,8 @@ void TestDocument::helpButton() {
 }
 
 void TestDocument::finishCalculation() {
-    results << evaluatorOutput();
-    if (readyPlots)
+    results << QString::fromStdString(std::string(evaluatorOutput()));
+    if (!readyPlots.empty())
         presentPlots(readyPlots);
     else
         OrvaneDocument::finishCalculation();

@@ -41,8 +41,8 @@ public:
                                            "END LIST\n");
     // Each framed result handed over, in order.
     QStringList results;
-    // When set, finishCalculation is replaced and these plots are presented instead.
-    orvane::ListPtr readyPlots;
+    // When not empty, finishCalculation is replaced and these plots are presented instead.
+    std::vector<orvane::DictionaryPtr> readyPlots;
     int helpRequests = 0;
 
     QString windowNibName() const override { return QStringLiteral("TestDocument"); }

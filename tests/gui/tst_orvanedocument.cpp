@@ -190,10 +190,10 @@ private slots:
         QCOMPARE(w->windowTitle(), QString("Test Results: Untitled"));
         QVERIFY(w->isVisible());
         // Output, generated code and template, parsed in that order into one root.
-        QCOMPARE(w->plotCodeStrings().size(), 3);
-        QCOMPARE(w->plotCodeStrings().at(0), d->results.first());
-        QVERIFY(w->plotCodeStrings().at(1).startsWith("parameters: VERBATIM\n"));
-        QCOMPARE(w->plotCodeStrings().at(2), QString(kTemplate));
+        QCOMPARE(w->plotCodeStrings().size(), std::size_t{3});
+        QCOMPARE(QString::fromStdString(w->plotCodeStrings().at(0)), d->results.first());
+        QVERIFY(w->plotCodeStrings().at(1).starts_with("parameters: VERBATIM\n"));
+        QCOMPARE(QString::fromStdString(w->plotCodeStrings().at(2)), QString(kTemplate));
         QCOMPARE(w->plots().size(), 1);
         QCOMPARE(w->commentTextField()->text(), QString("Reached 12"));
         const auto& plot = *w->plots().first();
@@ -212,7 +212,8 @@ private slots:
         d->synchronizeUserInterfaceToParams();
         d->beginCalculation();
         QVERIFY(waitForEnd(*d));
-        QCOMPARE(d->plotWindowController()->plotCodeStrings().at(2), QString(kTemplate));
+        QCOMPARE(QString::fromStdString(d->plotWindowController()->plotCodeStrings().at(2)),
+                 QString(kTemplate));
         QCOMPARE(d->plotWindowController()->commentTextField()->text(), QString("Reached 5"));
     }
 

@@ -11,7 +11,7 @@
 #include <QToolButton>
 
 namespace {
-QString plots(int n, int customAt = -1) {
+std::string plots(int n, int customAt = -1) {
     QString code = "plots: LIST\n";
     for (int i = 0; i < n; ++i) {
         code += QString("DICTIONARY\nshort-title: P%1\ncomment: C%1\n").arg(i);
@@ -19,7 +19,7 @@ QString plots(int n, int customAt = -1) {
             code += "custom-view: Simple Table View\ndata-matrix: MATRIX\n1\t2\nEND MATRIX\n";
         code += "END DICTIONARY\n";
     }
-    return code + "END LIST\n";
+    return (code + "END LIST\n").toStdString();
 }
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "Alerts.h"
 #include "DocumentController.h"
 #include "DocumentKind.h"
+#include "FileSaving.h"
 #include "GuiTestSupport.h"
 #include "PlotWindowController.h"
 #include "PopGenDocument.h"
@@ -51,16 +52,13 @@ void type(OrvaneDocument& d, const char* name, const QString& text) {
 }
 
 // Accepts the next file dialog once it shows, noting the file it proposed.
+// The next save dialog is accepted with the file it proposes.
 void acceptNextFileDialog(QString* proposed) {
-    QTimer::singleShot(0, [proposed] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible()) {
-                *proposed = dialog->selectedFiles().value(0);
-                QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-                return;
-            }
-        }
-        acceptNextFileDialog(proposed);
+    FileSaving::setChooser([proposed](QWidget*, const FileSaving::Request& r) {
+        const QString path = QDir(r.preferredFolder).filePath(r.proposedName);
+        *proposed = path;
+        FileSaving::setChooser({});
+        return path;
     });
 }
 
@@ -264,9 +262,6 @@ private slots:
         PlotWindowController* plots = d->plotWindowController();
         QCOMPARE(plots->windowTitle(), QString("Genetics Graphics: my_run #2"));
         QCOMPARE(plots->plots().size(), 3);
-        QCOMPARE(plots->plots()[0], d->geneticsResults());
-        QCOMPARE(plots->plots()[1], d->meanFitnessResults());
-        QCOMPARE(plots->plots()[2], d->fitnessResults());
         QVERIFY(plots->isVisible());
         auto text = [](const orvane::DictionaryPtr& plot, const char* key) {
             const std::string* s = orvane::readString(*plot, key);
@@ -322,22 +317,21 @@ private slots:
 
         // The exports, proposed in the document's folder under the document's name.
         struct Export {
-            void (PopGenDocument::*save)();
+            int index; // in the Save pop-up
             QString fileName;
             QString firstLine;
             QString caption;
         };
         for (const Export& e :
-             {Export{&PopGenDocument::saveMultipleTrialsTableAsText,
+             {Export{0,
                      "my_run #2 Trials.txt",
                      "Allele A Freq\tPopulation Size\tAA Fitness\tAa Fitness\taa Fitness\t"
                      "Time to Fix/Loss\tFixation/Loss",
                      {}},
-              Export{&PopGenDocument::saveMultipleTrialsTableForLaTeX, "my_run #2 Trials.tex",
-                     "\\begin{table}[htbp]", "\\caption{my\\_run \\#2 Trials}"}}) {
+              Export{1, "my_run #2 Trials.tex", "\\begin{table}[htbp]", "\\caption{my\\_run \\#2 Trials}"}}) {
             QString proposed;
             acceptNextFileDialog(&proposed);
-            ((*d).*e.save)();
+            d->saveMultipleTrialsTable(e.index);
             QCOMPARE(proposed, dir.filePath(e.fileName));
             const QStringList lines = QString::fromUtf8(readFile(proposed)).split('\n');
             QCOMPARE(lines.value(0), e.firstLine);
@@ -352,7 +346,7 @@ private slots:
         }
         {
             AlertCatcher alerts;
-            QVERIFY(!d->writeMultipleTrialsTable(dir.filePath("no such folder/t.txt"), "x"));
+            QVERIFY(!d->writeMultipleTrialsTable(dir.filePath("no such folder/t.txt")));
             QCOMPARE(alerts.messages, QStringList{"An error occurred while saving."});
             QVERIFY2(alerts.informatives.value(0).startsWith(
                          "An error occurred while attempting to save the table: "),
