@@ -63,9 +63,7 @@ QString menuText(const OrvaneController& c) {
 struct ResultsWindow {
     PlotWindowController window;
     explicit ResultsWindow(const DictionaryPtr& plot) {
-        auto plots = makeList();
-        plots->push_back(plot);
-        window.setPlots(plots);
+        window.setPlots({plot});
         window.show();
     }
     void sendToAccumulator() { window.findChild<QToolButton*>("addToAccumulatorButton")->click(); }
