@@ -1,5 +1,6 @@
 #include "OrvaneController.h"
 
+#include "AccumulatorWindowController.h"
 #include "Alerts.h"
 #include "Curve.h"
 #include "DocumentController.h"
@@ -40,6 +41,7 @@ OrvaneController::OrvaneController() : _manualPath(QStringLiteral(":/manual/manu
     makeActions();
     ShellHooks::setMenuInstaller([this](QMainWindow* w) { installMenus(w); });
     ShellHooks::setHelpHandler([this](QObject* sender) { openHelp(sender); });
+    AccumulatorPassThrough::install(this);
     auto* documents = DocumentController::shared();
     connect(documents, &DocumentController::lastDocumentClosed, this, &OrvaneController::lastDocumentClosed);
     connect(documents, &DocumentController::documentsChanged, this, &OrvaneController::updateDocumentActions);
@@ -69,6 +71,9 @@ void OrvaneController::maybeQuit() {
 OrvaneController::~OrvaneController() {
     ShellHooks::setMenuInstaller({});
     ShellHooks::setHelpHandler({});
+    if (AccumulatorPassThrough::installed() == this)
+        AccumulatorPassThrough::install(nullptr);
+    delete _accumulatorWindowController;
     delete _startupWindow;
     delete _helpWindow;
 }
@@ -129,6 +134,68 @@ void OrvaneController::lastDocumentClosed() {
 
 std::uint64_t OrvaneController::nextCurveID() {
     return orvane::nextCurveID();
+}
+
+// --- The accumulator ------------------------------------------------------------------------------------
+
+void OrvaneController::showAccumulator() {
+    if (!_accumulatorWindowController) {
+        _accumulatorWindowController = new AccumulatorWindowController;
+        installMenus(_accumulatorWindowController);
+        connect(_accumulatorWindowController, &AccumulatorWindowController::windowWillClose, this,
+                &OrvaneController::accumulatorWindowWillClose);
+    }
+    if (ShellHooks::windowsShown()) {
+        _accumulatorWindowController->setWindowState(_accumulatorWindowController->windowState() &
+                                                     ~Qt::WindowMinimized);
+        _accumulatorWindowController->show();
+        _accumulatorWindowController->raise();
+        _accumulatorWindowController->activateWindow();
+    }
+    setAccumulatorMenuItemHides(true);
+}
+
+AccumulatorWindowController* OrvaneController::accumulatorWindowController() const {
+    return _accumulatorWindowController;
+}
+
+void OrvaneController::hideAccumulator() {
+    if (_accumulatorWindowController)
+        _accumulatorWindowController->hide();
+    setAccumulatorMenuItemHides(false);
+}
+
+void OrvaneController::accumulatorWindowWillClose() {
+    setAccumulatorMenuItemHides(false);
+}
+
+bool OrvaneController::accumulatorHasPlot() {
+    return _accumulatorWindowController && _accumulatorWindowController->hasPlot();
+}
+
+bool OrvaneController::accumulatorHasCurve(const orvane::Dictionary& curve) {
+    return _accumulatorWindowController && _accumulatorWindowController->hasCurve(curve);
+}
+
+void OrvaneController::addCurveToAccumulator(const orvane::DictionaryPtr& curve, const QString& name) {
+    if (!_accumulatorWindowController)
+        showAccumulator();
+    _accumulatorWindowController->addCurve(curve, name);
+}
+
+void OrvaneController::setAccumulatorPlot(const orvane::DictionaryPtr& plot) {
+    if (!_accumulatorWindowController)
+        showAccumulator();
+    _accumulatorWindowController->setPlot(plot);
+}
+
+void OrvaneController::setAccumulatorMenuItemHides(bool hides) {
+    _accumulatorMenuItemHides = hides;
+    _showHideAccumulatorMenuItem->setText(hides ? QStringLiteral("Hide &Accumulator")
+                                                : QStringLiteral("Show &Accumulator"));
+    _showHideAccumulatorMenuItem->setToolTip(
+        hides ? QStringLiteral("Take the accumulator window off the screen; its curves stay")
+              : QStringLiteral("Show the window that collects curves from the results windows"));
 }
 
 // --- Help ---------------------------------------------------------------------------------------------
@@ -247,9 +314,15 @@ void OrvaneController::makeActions() {
     connect(make("selectAll", "Select &All", QKeySequence::SelectAll), &QAction::triggered, this,
             [] { sendToFocus("selectAll"); });
 
-    _showHideAccumulatorMenuItem = make("showHideAccumulator", "Show &Accumulator", {},
-                                        "The accumulator is not available in this version of Orvane yet");
-    _showHideAccumulatorMenuItem->setEnabled(false);
+    _showHideAccumulatorMenuItem =
+        make("showHideAccumulator", "Show &Accumulator", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+    setAccumulatorMenuItemHides(false);
+    connect(_showHideAccumulatorMenuItem, &QAction::triggered, this, [this] {
+        if (_accumulatorMenuItemHides)
+            hideAccumulator();
+        else
+            showAccumulator();
+    });
     connect(make("minimize", "Mi&nimize", QKeySequence(Qt::CTRL | Qt::Key_M)), &QAction::triggered, this, [] {
         if (QWidget* w = QApplication::activeWindow())
             w->showMinimized();

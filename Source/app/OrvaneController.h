@@ -1,5 +1,6 @@
 // The application's controller: the start-up window, the menus of every window, the settings' defaults,
-// new documents by kind, the help window, and curve identifiers.
+// new documents by kind, the help window, curve identifiers, and the one accumulator window, which the
+// results windows reach through it.
 #pragma once
 
 #include <QHash>
@@ -8,17 +9,19 @@
 #include <QPointer>
 #include <QTreeView>
 
+#include "AccumulatorPassThrough.h"
 #include "MyPDFView.h"
 #include "StartupWindow.h"
 
 #include <cstdint>
 
+class AccumulatorWindowController;
 class QAction;
 class QMenu;
 class QPdfDocument;
 class Document;
 
-class OrvaneController : public QObject {
+class OrvaneController : public QObject, public AccumulatorPassThrough {
     Q_OBJECT
 
 public:
@@ -49,6 +52,18 @@ public:
 
     static std::uint64_t nextCurveID();
 
+    // The accumulator: made on first use, then kept. Showing and hiding switch the menu item between
+    // "Show Accumulator" and "Hide Accumulator"; hiding takes the window off the screen and keeps its
+    // curves, closing it empties it.
+    void showAccumulator() override;
+    void hideAccumulator();
+    bool accumulatorHasPlot() override;
+    bool accumulatorHasCurve(const orvane::Dictionary& curve) override;
+    void addCurveToAccumulator(const orvane::DictionaryPtr& curve, const QString& name) override;
+    void setAccumulatorPlot(const orvane::DictionaryPtr& plot) override;
+    void accumulatorWindowWillClose();
+    AccumulatorWindowController* accumulatorWindowController() const;
+
     // Gives a main window the application's menus.
     void installMenus(QMainWindow* window);
 
@@ -76,9 +91,12 @@ private:
     void fillRecentMenu(QMenu* menu);
     Document* currentDocument() const;
     void lastDocumentClosed();
+    void setAccumulatorMenuItemHides(bool hides);
 
     QHash<QString, QAction*> _actions;
     QAction* _showHideAccumulatorMenuItem = nullptr;
+    bool _accumulatorMenuItemHides = false;
+    QPointer<AccumulatorWindowController> _accumulatorWindowController;
     QPointer<StartupWindow> _startupWindow;
     QPointer<QMainWindow> _helpWindow;
     QPointer<MyPDFView> _helpPDFView;

@@ -82,3 +82,19 @@ bool Questions::confirm(QWidget* window, const QString& message, const QString& 
     box.exec();
     return box.clickedButton() == yes;
 }
+
+bool Questions::chooseAlternate(QWidget* window, const QString& message, const QString& informative,
+                                const QString& defaultButton, const QString& alternateButton) {
+    if (answerer())
+        return answerer()(message) != 0;
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Orvane"), message, QMessageBox::NoButton,
+                    window ? window->window() : nullptr);
+    box.setInformativeText(informative);
+    QPushButton* keep = box.addButton(defaultButton, QMessageBox::RejectRole);
+    QPushButton* alternate = box.addButton(alternateButton, QMessageBox::DestructiveRole);
+    box.setDefaultButton(keep);
+    box.setEscapeButton(keep);
+    box.setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
+    box.exec();
+    return box.clickedButton() == alternate;
+}

@@ -32,8 +32,14 @@ SaveAnswer saveChanges(QWidget* window, const QString& documentName);
 bool confirm(QWidget* window, const QString& message, const QString& informative,
              const QString& confirmButton);
 
+// A question whose default button leaves things as they are and whose alternate button goes ahead
+// ("Don't close" / "Close"); Escape chooses the default. True when the alternate was chosen.
+bool chooseAlternate(QWidget* window, const QString& message, const QString& informative,
+                     const QString& defaultButton, const QString& alternateButton);
+
 // Answers every question without a screen (tests): the answerer gets the message and returns a
-// SaveAnswer, or for confirm() non-zero to confirm. An empty answerer restores the dialogs.
+// SaveAnswer, or non-zero to confirm (confirm()) or to choose the alternate (chooseAlternate()). An
+// empty answerer restores the dialogs.
 void setAnswerer(std::function<int(const QString& message)> answerer);
 
 } // namespace Questions

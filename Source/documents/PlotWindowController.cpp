@@ -11,6 +11,7 @@
 #include "RecordKeys.h"
 #include "Resources.h"
 #include "SimpleTableView.h"
+#include "ui_AskForNamePanel.h"
 #include "ui_Plot.h"
 
 #include <QDir>
@@ -110,8 +111,8 @@ PlotWindowController::PlotWindowController(QWidget* parent)
     connect(ui->twoYButton, &QToolButton::clicked, _zoomTool, &PlotViewZoomTool::doubleYAxis);
     connect(ui->halfYButton, &QToolButton::clicked, _zoomTool, &PlotViewZoomTool::halfYAxis);
 
-    // The accumulator arrives later; its button is there, disabled.
-    ui->addToAccumulatorButton->setEnabled(false);
+    connect(ui->addToAccumulatorButton, &QToolButton::clicked, this,
+            &PlotWindowController::addSelectedPlotToAccumulator);
 
     setPlots({});
 }
@@ -213,7 +214,6 @@ void PlotWindowController::synchronizeWindow() {
     auto enableTools = [&](bool enabled) {
         for (QWidget* tool : tools)
             tool->setEnabled(enabled);
-        ui->addToAccumulatorButton->setEnabled(false);
         ui->savePlotAsTIFFMenuItem->setEnabled(enabled);
         ui->savePlotAsPDFMenuItem->setEnabled(enabled);
         ui->savePlotAsSVGMenuItem->setEnabled(enabled);

@@ -18,12 +18,15 @@ class PlotView;
 class PlotViewZoomTool;
 class QAction;
 class QComboBox;
+class QDialog;
 class QLabel;
+class QLineEdit;
 class QToolButton;
 
 namespace Ui {
+class AskForNamePanel;
 class Plot;
-}
+} // namespace Ui
 
 class PlotWindowController : public QMainWindow {
     Q_OBJECT
@@ -75,7 +78,24 @@ public:
     void saveParametersAsText();
     void saveResultsAsText();
 
+    // Sends the shown plot's curves to the accumulator (PlotWindowAccumulator.cpp): the first plot sent
+    // gives the accumulator its frame; each curve not yet collected is named in the name sheet, one after
+    // the other; then the accumulator is shown.
+    void addSelectedPlotToAccumulator();
+    // The name sheet's two buttons: add the curve under the name, or leave it out; either way the next
+    // curve is asked for.
+    void confirmNameAndCloseDialog();
+    void cancelAndCloseDialog();
+    // The name sheet (made on first use) and its field.
+    QDialog* askForNamePanel();
+    QLineEdit* nameTextField();
+    // The curve being named, while the sheet is open.
+    orvane::DictionaryPtr selectedCurve() const { return _selectedCurve; }
+
 private:
+    void askForNextCurveName();
+    void nameSheetEnded(int result);
+
     void synchronizeWindow();
     void fitPlotMenuToTitles();
     void saveString(const QString& text, const QString& defaultName, const QString& report);
@@ -89,4 +109,9 @@ private:
     QPointer<QWidget> _shownView;
     QHash<QString, QWidget*> _customViews;
     PlotViewZoomTool* _zoomTool = nullptr;
+    // Sending curves to the accumulator: the plot they come from and those still to be named.
+    orvane::DictionaryPtr _namingPlot;
+    QList<orvane::DictionaryPtr> _curvesToName;
+    QDialog* _askForNamePanel = nullptr;
+    std::unique_ptr<Ui::AskForNamePanel> _askForNameUi;
 };

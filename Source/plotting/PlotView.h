@@ -9,8 +9,8 @@
 // current size; a hidden view can export (batch mode): resize it, display the plot, save.
 #pragma once
 
-#include "PlotFileNames.h"
 #include "FileSaving.h"
+#include "PlotFileNames.h"
 #include "PlotGeometry.h"
 #include "PlotViewMouseDelegate.h"
 
@@ -54,6 +54,9 @@ public:
     void displayPlot(orvane::DictionaryPtr plot);
     void addCurve(const orvane::DictionaryPtr& curve);
     void removeCurve(const orvane::DictionaryPtr& curve);
+    // Recomputes what derives from the record, as addCurve and removeCurve do, after the record's owner
+    // changed the record it shares with the view (the accumulator keeps its frame's curves itself).
+    void makePlotValuesAgree();
     const orvane::DictionaryPtr& plot() const { return _g.plot(); }
 
     // ---- Ranges, set by the mouse delegate; none of these redraws by itself ----

@@ -46,6 +46,11 @@ void PlotView::removeCurve(const orvane::DictionaryPtr& curve) {
     update();
 }
 
+void PlotView::makePlotValuesAgree() {
+    _g.makePlotValuesAgree();
+    update();
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Mouse forwarding: every event of the left button, anywhere in the view, in view coordinates.
 

@@ -50,8 +50,7 @@ private slots:
         QCOMPARE(w.plotsPopUpButton()->count(), secondCount);
         QCOMPARE(w.commentTextField()->text(), expected < 0 ? QString() : QString("C%1").arg(expected));
         for (QWidget* tool : w.plotTools())
-            if (tool->objectName() != "addToAccumulatorButton")
-                QCOMPARE(tool->isEnabled(), expected >= 0);
+            QCOMPARE(tool->isEnabled(), expected >= 0);
     }
 
     // The window's zoom buttons reach the zoom tool, which moves the view's visible range.
