@@ -9,9 +9,11 @@ if [ -x "$bin/Orvane" ]; then
     if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
         exec "$bin/Orvane" "$@"
     fi
-    # Every experiment this version offers (Orvane --batch --help lists them).
+    # Every experiment this version offers, as the program lists them.
     echo "No display found: running the batch mode on every experiment's defaults into ./orvane-output/"
-    exec "$bin/Orvane" --batch --output orvane-output --new growth --new genetics
+    news=()
+    while IFS= read -r kind; do news+=(--new "$kind"); done < <("$bin/Orvane" --batch --kinds)
+    exec "$bin/Orvane" --batch --output orvane-output "${news[@]}"
 fi
 
 echo "error: $bin/Orvane was not built" >&2

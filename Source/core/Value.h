@@ -52,6 +52,9 @@ using PicturePtr = std::shared_ptr<const Picture>;
 
 class Value {
 public:
+    // GCC 12 takes scoped enumerators for declarations that shadow the aliases of the same name above.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
     enum class Kind {
         None,
         String,
@@ -65,6 +68,7 @@ public:
         Picture,
         CurveId
     };
+#pragma GCC diagnostic pop
 
     Value() = default;
     Value(std::string s) : _v(std::move(s)) {}

@@ -12,11 +12,12 @@ Alerts::Sink& sink() {
 } // namespace
 
 void Alerts::show(QWidget* window, const QString& message, const QString& informative) {
-    qWarning("%s %s", qPrintable(message), qPrintable(informative));
+    // With a sink (the batch mode) the sink reports it; a log line as well would say it twice.
     if (sink()) {
         sink()(message, informative);
         return;
     }
+    qWarning("%s %s", qPrintable(message), qPrintable(informative));
     auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Orvane"), message, QMessageBox::Ok,
                                 window ? window->window() : nullptr);
     box->setInformativeText(informative);

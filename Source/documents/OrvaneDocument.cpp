@@ -24,9 +24,12 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
+
+constexpr std::chrono::milliseconds kTerminationGrace{3000};
 
 // The parameters window: closing it closes the document, after asking to save changes.
 class ParametersWindow : public QMainWindow {
@@ -158,6 +161,7 @@ void OrvaneDocument::startCalculation() {
             evaluatorFailedToStart();
     });
     _evaluator = process;
+    _stopRequested = false;
     setCalculationInProgress(true);
     process->start(QIODevice::ReadWrite);
 }
@@ -165,6 +169,7 @@ void OrvaneDocument::startCalculation() {
 void OrvaneDocument::stopCalculation() {
     if (!_evaluator)
         return;
+    _stopRequested = true;
     if (_evaluator->state() != QProcess::NotRunning)
         _evaluator->terminate();
     evaluatorDidTerminate();
@@ -207,9 +212,19 @@ void OrvaneDocument::outputEnded() {
         appendOutput(rest);
     if (_evaluator != process)
         return;
+    const bool stopped = _stopRequested;
+    const QString reason =
+        process->exitStatus() == QProcess::CrashExit
+            ? QStringLiteral("The simulation engine ended by signal %1 before it finished.")
+                  .arg(process->exitCode())
+            : QStringLiteral("The simulation engine ended with status %1 before it finished.")
+                  .arg(process->exitCode());
     dropEvaluator();
     _output->clear();
     setCalculationInProgress(false);
+    // A run the user stopped needs no word; one that died does, with how it ended.
+    if (!stopped)
+        Alerts::show(documentWindow(), QStringLiteral("The calculation ended without a result."), reason);
     emit calculationEnded(false);
 }
 
@@ -243,6 +258,11 @@ void OrvaneDocument::dropEvaluator() {
     process->setParent(nullptr);
     connect(process, &QProcess::finished, process, &QObject::deleteLater);
     process->terminate();
+    // An engine that ignores SIGTERM is killed after a grace period rather than left running.
+    QTimer::singleShot(kTerminationGrace, process, [process] {
+        if (process->state() != QProcess::NotRunning)
+            process->kill();
+    });
 }
 
 void OrvaneDocument::setCalculationInProgress(bool inProgress) {

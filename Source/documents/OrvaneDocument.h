@@ -209,4 +209,5 @@ private:
     std::unique_ptr<TrialsWindow> _trialsWindow;
     bool _hasPlotData = false;
     bool _calculationInProgress = false;
+    bool _stopRequested = false;
 };

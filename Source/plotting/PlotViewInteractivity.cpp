@@ -238,8 +238,8 @@ void setUpPdf(QPdfWriter& writer, const QSize& size, const QString& title) {
 } // namespace
 
 QByteArray PlotView::pdfData() {
-    QByteArray data;
-    QBuffer buffer(&data);
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
@@ -247,7 +247,7 @@ QByteArray PlotView::pdfData() {
         QPainter painter(&writer);
         drawPlot(painter, Output::Vector, 1.0);
     }
-    return data;
+    return pdf;
 }
 
 PlotView::SaveResult PlotView::savePlotAsPDF(const QString& path) {

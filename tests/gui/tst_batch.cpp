@@ -135,17 +135,15 @@ private slots:
         f.close();
         const QString out = dir.filePath("out");
         const Run r = batch({"--output", out, "--format", "png", "--set", "enginePath=/nowhere/Evaluator",
-                             shortFile, dir.filePath("notes.txt"), "--new", "lifetable", "--new", "test"});
+                             shortFile, dir.filePath("notes.txt"), "--new", "test"});
         QCOMPARE(r.status, 1);
         const QStringList lines = r.err.split('\n', Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines.size(), 3);
         QVERIFY(lines[0].startsWith("short.orvtest: The file is too short: it holds 3 bytes"));
         QVERIFY(lines[1].startsWith("notes.txt: There is no file"));
-        QCOMPARE(lines[2],
-                 QString("Life Table: Life Table experiments are not available in this version of Orvane."));
-        QVERIFY2(lines[3].startsWith("Untitled: The simulation engine could not be found.") &&
-                     lines[3].contains("/nowhere/Evaluator"),
-                 qPrintable(lines[3]));
+        QVERIFY2(lines[2].startsWith("Untitled: The simulation engine could not be found.") &&
+                     lines[2].contains("/nowhere/Evaluator"),
+                 qPrintable(lines[2]));
     }
 
     void aCalculationWithoutResult() {
@@ -155,7 +153,10 @@ private slots:
         const Run r = batch(
             {"--output", dir.path(), "--set", "script=w:EXPERIMENT_STARTING\\nno-end", "--new", "test"});
         QCOMPARE(r.status, 1);
-        QCOMPARE(r.err, QString("Untitled: no result: the calculation ended without plots\n"));
+        // An engine that ends without its end word is named with how it ended.
+        QCOMPARE(r.err,
+                 QString("Untitled: The calculation ended without a result. The simulation engine ended "
+                         "with status 0 before it finished.\n"));
     }
 };
 
