@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace competition = orvane::competition;
 
 namespace {
@@ -66,7 +68,13 @@ void CompetitionDocument::setupControls() {
     _pointSelector->setPlotView(ui->initialPopulationPanelPlotView);
 
     ui->initialPopulationPanelDrawer->hide();
-    ui->initialPopulationPanelButton->setText(kShowSelector);
+    // Wide enough for either title, so that the button keeps its size when it flips.
+    QPushButton* button = ui->initialPopulationPanelButton;
+    button->setText(kShowSelector);
+    const QFontMetrics metrics = button->fontMetrics();
+    button->setMinimumWidth(
+        button->sizeHint().width() +
+        std::max(0, metrics.horizontalAdvance(kHideSelector) - metrics.horizontalAdvance(kShowSelector)));
     connect(ui->initialPopulationPanelButton, &QPushButton::clicked, this,
             &CompetitionDocument::toggleInitialPopulationPanelDrawer);
     registerForNotifications();

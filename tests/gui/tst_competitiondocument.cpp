@@ -427,6 +427,7 @@ private slots:
         QTest::mouseClick(d->colorWell1(), Qt::LeftButton);
         auto* dialog = d->parametersWindow()->findChild<QColorDialog*>();
         QVERIFY(dialog && dialog->isVisible());
+        QCOMPARE(dialog->windowTitle(), QString("Species 1 colour"));
         dialog->setCurrentColor(chosen);
         dialog->accept();
         QCOMPARE(d->colorWell1()->color(), chosen);
