@@ -149,7 +149,8 @@ void CompetitionDocument::fitWindowToContent() {
 }
 
 void CompetitionDocument::updateInitialPopulationPanelPlotView() {
-    if (!ui)
+    // A closed document's window goes before the document does; an edit elsewhere may come in between.
+    if (!ui || isClosed() || !parametersWindow())
         return;
     const competition::SelectorValues values{
         numberIn(ui->initialPopulation1TextField),      numberIn(ui->initialPopulation2TextField),

@@ -13,6 +13,7 @@
 #include "PlotView.h"
 #include "PlotWindowController.h"
 #include "RecordKeys.h"
+#include "TextEditingNotifier.h"
 #include "UserSettings.h"
 
 #include <QColorDialog>
@@ -313,6 +314,13 @@ private slots:
         PlotView* view = d->initialPopulationPanelPlotView();
         QCOMPARE(view->viewRect(), orvane::Rect(0, 0, 100, 100));
 
+        // Over the plotting area the cursor is the crosshair picture, its centre on the point.
+        view->repaint(); // a drawing pass sets the cursor areas
+        QTest::mouseMove(view, widgetPoint(view, {50, 50}));
+        QTRY_COMPARE(view->cursor().shape(), Qt::BitmapCursor);
+        QCOMPARE(view->cursor().hotSpot(), QPoint(8, 8));
+        QCOMPARE(view->cursor().pixmap().size(), QSize(16, 16));
+
         // The point follows the mouse while the button is down, and stays inside the range.
         QTest::mousePress(view, Qt::LeftButton, {}, widgetPoint(view, {10, 90}));
         QCOMPARE(crosshair(*d).x, number(*d, "initialPopulation1TextField"));
@@ -357,6 +365,20 @@ private slots:
         }
         QTRY_COMPARE(xMax(*a), 150.0);
         QCOMPARE(xMax(*b), 75.0);
+    }
+
+    void aClosingDocumentIgnoresEdits() {
+        // Closing takes the window first and the document a moment later; an edit may end in between.
+        auto* d = makeDocument().release();
+        QPointer<QMainWindow> window = d->parametersWindow();
+        QPointer<CompetitionDocument> document = d;
+        d->close();
+        QCoreApplication::sendPostedEvents(window, QEvent::DeferredDelete);
+        QVERIFY(!window);
+        QVERIFY(document);
+        emit TextEditingNotifier::instance()->controlTextDidEndEditing(nullptr);
+        QCoreApplication::sendPostedEvents(document, QEvent::DeferredDelete);
+        QVERIFY(!document);
     }
 
     void openAndSave() {
