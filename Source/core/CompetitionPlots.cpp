@@ -5,6 +5,9 @@
 #include "Format.h"
 #include "RecordKeys.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace orvane::competition {
 
 CurveIDs nextCurveIDs() {
@@ -51,6 +54,19 @@ DictionaryPtr selectorPlot(const SelectorValues& v, const Color& color1, const C
     plot->set(keys::yTicks, std::int32_t{5});
     plot->set(keys::curves, curves);
     return plot;
+}
+
+double pickedStartingSize(double value, double unitsPerPixel, double low, double high) {
+    constexpr int kMostDecimals = 9;
+    if (std::isfinite(value) && std::isfinite(unitsPerPixel) && unitsPerPixel > 0.0) {
+        const int decimals =
+            std::clamp(static_cast<int>(std::ceil(-std::log10(unitsPerPixel))), 0, kMostDecimals);
+        const double scale = std::pow(10.0, decimals);
+        if (const double scaled = std::round(value * scale); std::isfinite(scaled))
+            value = scaled / scale;
+    }
+    // Rounding may step just past a border that is not a round number.
+    return std::clamp(value, std::min(low, high), std::max(low, high));
 }
 
 } // namespace orvane::competition

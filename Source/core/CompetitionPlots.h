@@ -48,4 +48,9 @@ inline constexpr double kCrosshairOpacity = 0.5;
 DictionaryPtr selectorPlot(const SelectorValues& values, const Color& color1, const Color& color2,
                            const PicturePtr& crosshair);
 
+// A starting size picked with the mouse in the selector, as its field shows it: rounded to the decimals
+// that one pixel (unitsPerPixel data units) can tell apart, since a click cannot mean 37.48291…, and kept
+// within [low, high] (the shown range, in either order). Without a usable resolution only the bounds apply.
+double pickedStartingSize(double value, double unitsPerPixel, double low, double high);
+
 } // namespace orvane::competition

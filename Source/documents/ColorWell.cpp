@@ -27,7 +27,10 @@ void ColorWell::chooseColor() {
     auto* dialog = new QColorDialog(_color, window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
-    dialog->setWindowTitle(toolTip().isEmpty() ? QStringLiteral("Colour") : toolTip());
+    // The well's name ("Species 1 colour") where it has one; a tooltip may be a long explanation.
+    dialog->setWindowTitle(!accessibleName().isEmpty() ? accessibleName()
+                           : !toolTip().isEmpty()      ? toolTip()
+                                                       : QStringLiteral("Colour"));
     connect(dialog, &QColorDialog::colorSelected, this, [this](const QColor& chosen) {
         if (chosen.isValid() && chosen != _color) {
             setColor(chosen);

@@ -121,6 +121,8 @@ private slots:
     void selectorPlot();
     void selectorPointClamped_data();
     void selectorPointClamped();
+    void pickedStartingSize_data();
+    void pickedStartingSize();
     void engineOutputWithTemplate_data();
     void engineOutputWithTemplate();
 };
@@ -427,6 +429,31 @@ void TestCompetition::selectorPointClamped() {
     const Rect shown = shownRect(cp::selectorPlot(v, kRed, kBlue, nullptr));
     QCOMPARE(shown, Rect(0, 0, 120, 80));
     QCOMPARE(clampedIntoRect(clicked, shown), chosen);
+}
+
+void TestCompetition::pickedStartingSize_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("unitsPerPixel");
+    QTest::addColumn<double>("high"); // the range is 0..high
+    QTest::addColumn<double>("shown");
+    QTest::addRow("a pixel of 0.4: one decimal") << 37.48291 << 0.4 << 100.0 << 37.5;
+    QTest::addRow("a pixel of 0.04: two decimals") << 3.748291 << 0.04 << 10.0 << 3.75;
+    QTest::addRow("a pixel of 4: whole numbers") << 374.8291 << 4.0 << 1000.0 << 375.0;
+    QTest::addRow("a pixel of 400: still whole numbers") << 37482.91 << 400.0 << 1e5 << 37483.0;
+    QTest::addRow("exactly 0.1 a pixel") << 12.345 << 0.1 << 100.0 << 12.3;
+    QTest::addRow("rounding past a border that is not round") << 99.97 << 0.4 << 99.97 << 99.97;
+    QTest::addRow("a border at 0 stays 0") << 0.0 << 0.4 << 100.0 << 0.0;
+    QTest::addRow("no resolution: bounds only") << 37.48291 << 0.0 << 100.0 << 37.48291;
+    QTest::addRow("a range given upside down") << 37.48291 << 0.4 << -100.0 << 0.0;
+    QTest::addRow("tiny pixels: at most nine decimals") << 0.1234567891234 << 1e-15 << 1.0 << 0.123456789;
+}
+
+void TestCompetition::pickedStartingSize() {
+    QFETCH(double, value);
+    QFETCH(double, unitsPerPixel);
+    QFETCH(double, high);
+    QFETCH(double, shown);
+    QCOMPARE(cp::pickedStartingSize(value, unitsPerPixel, 0.0, high), shown);
 }
 
 void TestCompetition::engineOutputWithTemplate_data() {
