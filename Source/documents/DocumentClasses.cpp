@@ -3,10 +3,12 @@
 #include "DocumentKind.h"
 #include "PopGenDocument.h"
 #include "PopGrowthDocument.h"
+#include "PredatorPreyDocument.h"
 
 void registerDocumentClasses() {
     // One line per experiment class, for example:
     //   DocumentKinds::registerClass<PopGenDocument>(QStringLiteral("Orvane Genetics"));
     DocumentKinds::registerClass<PopGrowthDocument>(QStringLiteral("Growth"));
     DocumentKinds::registerClass<PopGenDocument>(QStringLiteral("Orvane Genetics"));
+    DocumentKinds::registerClass<PredatorPreyDocument>(QStringLiteral("PredatorPrey"));
 }
