@@ -119,27 +119,28 @@ void PredatorPreyDocument::setupParametersWindow(QWidget* content) {
 }
 
 void PredatorPreyDocument::windowControllerDidLoadNib() {
-    OrvaneDocument::windowControllerDidLoadNib();
     QMainWindow* window = parametersWindow();
-    if (!ui || !window)
-        return;
-    // What each model needs with our fonts, measured while every page still counts: the window's minimum
-    // with the tallest page, less that page, plus the model's own page.
-    int tallestPage = 0;
-    std::array<int, orvane::kPredatorPreyModelCount> pageHeights{};
-    for (int m = 0; m < orvane::kPredatorPreyModelCount; ++m) {
-        pageHeights[std::size_t(m)] = ui->tabView->widget(m)->minimumSizeHint().height();
-        tallestPage = std::max(tallestPage, pageHeights[std::size_t(m)]);
+    if (ui && window) {
+        // What each model needs with our fonts, measured before the window is sized for one model, while
+        // every page still counts: the window's minimum with the tallest page, less that page, plus the
+        // model's own page.
+        int tallestPage = 0;
+        std::array<int, orvane::kPredatorPreyModelCount> pageHeights{};
+        for (int m = 0; m < orvane::kPredatorPreyModelCount; ++m) {
+            pageHeights[std::size_t(m)] = ui->tabView->widget(m)->minimumSizeHint().height();
+            tallestPage = std::max(tallestPage, pageHeights[std::size_t(m)]);
+        }
+        const int withTallest = window->minimumSizeHint().height();
+        // The model table's heights, scaled alike where our fonts need more room, keep their proportions.
+        _heightScale = 1.0;
+        for (int m = 0; m < orvane::kPredatorPreyModelCount; ++m) {
+            const double needed = withTallest - tallestPage + pageHeights[std::size_t(m)];
+            _heightScale = std::max(_heightScale, needed / infoOf(m).windowHeight);
+        }
+        window->resize(window->sizeHint().width(), window->height());
     }
-    const int withTallest = window->minimumSizeHint().height();
-    // The model table's heights, scaled alike where our fonts need more room, keep their proportions.
-    _heightScale = 1.0;
-    for (int m = 0; m < orvane::kPredatorPreyModelCount; ++m) {
-        const double needed = withTallest - tallestPage + pageHeights[std::size_t(m)];
-        _heightScale = std::max(_heightScale, needed / infoOf(m).windowHeight);
-    }
-    window->resize(window->sizeHint().width(), windowHeightForModel(_data.currentModel));
-    updateTabs();
+    // Shows the records, which selects the current model's tab and sizes the window for it.
+    OrvaneDocument::windowControllerDidLoadNib();
 }
 
 QTabWidget* PredatorPreyDocument::tabView() const {

@@ -12,10 +12,12 @@
 #include "PredatorPreyModelInfo.h"
 #include "RecordKeys.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
@@ -227,18 +229,32 @@ private slots:
         QTest::addColumn<int>("model");
         QTest::addColumn<QStringList>("labels");
         QTest::addColumn<int>("tableHeight"); // the model table's height
+        QTest::addColumn<int>("fontSize");    // in pixels; 0 for the default font
 
-        QTest::addRow("Lotka-Volterra") << 0 << QStringList{"Lotka-Volterra", "L", "H1", "H2"} << 416;
-        QTest::addRow("Leslie") << 1 << QStringList{"L-V", "Leslie", "H1", "H2"} << 443;
-        QTest::addRow("Holling I") << 2 << QStringList{"L-V", "L", "Holling I", "H2"} << 497;
-        QTest::addRow("Holling II") << 3 << QStringList{"L-V", "L", "H1", "Holling II"} << 497;
+        QTest::addRow("Lotka-Volterra") << 0 << QStringList{"Lotka-Volterra", "L", "H1", "H2"} << 416 << 0;
+        QTest::addRow("Leslie") << 1 << QStringList{"L-V", "Leslie", "H1", "H2"} << 443 << 0;
+        QTest::addRow("Holling I") << 2 << QStringList{"L-V", "L", "Holling I", "H2"} << 497 << 0;
+        QTest::addRow("Holling II") << 3 << QStringList{"L-V", "L", "H1", "Holling II"} << 497 << 0;
+        // A font that needs more room than the table gives: the heights grow and keep their proportions.
+        QTest::addRow("Lotka-Volterra, large font")
+            << 0 << QStringList{"Lotka-Volterra", "L", "H1", "H2"} << 416 << 24;
+        QTest::addRow("Holling II, large font")
+            << 3 << QStringList{"L-V", "L", "H1", "Holling II"} << 497 << 24;
     }
 
     void tabLabelsAndWindowHeight() {
         QFETCH(int, model);
         QFETCH(QStringList, labels);
         QFETCH(int, tableHeight);
+        QFETCH(int, fontSize);
 
+        const QFont defaultFont = QApplication::font();
+        const auto restoreFont = qScopeGuard([&] { QApplication::setFont(defaultFont); });
+        if (fontSize) {
+            QFont large = defaultFont;
+            large.setPixelSize(fontSize);
+            QApplication::setFont(large);
+        }
         auto d = makeDocument();
         QMainWindow* window = d->parametersWindow();
         window->show();
@@ -256,7 +272,7 @@ private slots:
         QCOMPARE(after.width(), before.width());
         // The table's proportions, whatever the scale our fonts need.
         const double scale = double(d->windowHeightForModel(0)) / 416;
-        QVERIFY(scale >= 1.0);
+        QVERIFY(fontSize ? scale > 1.1 : scale >= 1.0);
         QVERIFY2(std::abs(after.height() - scale * tableHeight) < 1.0,
                  qPrintable(QString::number(after.height())));
         // And everything of the model fits: its last field and the buttons are inside the window.
