@@ -4,6 +4,7 @@
 #include "DocumentKind.h"
 #include "PopGenDocument.h"
 #include "PopGrowthDocument.h"
+#include "PredatorPreyDocument.h"
 
 void registerDocumentClasses() {
     // One line per experiment class, for example:
@@ -11,4 +12,5 @@ void registerDocumentClasses() {
     DocumentKinds::registerClass<PopGrowthDocument>(QStringLiteral("Growth"));
     DocumentKinds::registerClass<PopGenDocument>(QStringLiteral("Orvane Genetics"));
     DocumentKinds::registerClass<CompetitionDocument>(QStringLiteral("Competition"));
+    DocumentKinds::registerClass<PredatorPreyDocument>(QStringLiteral("PredatorPrey"));
 }
