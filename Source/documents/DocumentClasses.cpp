@@ -1,6 +1,7 @@
 // The one place where experiment classes are bound to their type names. A static library drops object
 // files that nothing refers to, so self-registering classes would silently vanish: list them here.
 #include "DocumentKind.h"
+#include "LifeTableDocument.h"
 #include "PopGenDocument.h"
 #include "PopGrowthDocument.h"
 
@@ -9,4 +10,5 @@ void registerDocumentClasses() {
     //   DocumentKinds::registerClass<PopGenDocument>(QStringLiteral("Orvane Genetics"));
     DocumentKinds::registerClass<PopGrowthDocument>(QStringLiteral("Growth"));
     DocumentKinds::registerClass<PopGenDocument>(QStringLiteral("Orvane Genetics"));
+    DocumentKinds::registerClass<LifeTableDocument>(QStringLiteral("LifeTable"));
 }
