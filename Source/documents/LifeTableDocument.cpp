@@ -132,7 +132,7 @@ void LifeTableDocument::windowControllerDidLoadNib() {
     OrvaneDocument::windowControllerDidLoadNib();
     if (QMainWindow* window = parametersWindow()) {
         // Room for six rows with the error columns shown; the table grows with the window.
-        const QSize hint = window->centralWidget()->sizeHint();
+        const QSize hint = window->sizeHint();
         window->resize(std::max(hint.width(), 480), hint.height());
     }
 }
