@@ -2,6 +2,7 @@
 // files that nothing refers to, so self-registering classes would silently vanish: list them here.
 #include "CompetitionDocument.h"
 #include "DocumentKind.h"
+#include "LifeTableDocument.h"
 #include "PopGenDocument.h"
 #include "PopGrowthDocument.h"
 #include "PredatorPreyDocument.h"
@@ -13,4 +14,5 @@ void registerDocumentClasses() {
     DocumentKinds::registerClass<PopGenDocument>(QStringLiteral("Orvane Genetics"));
     DocumentKinds::registerClass<CompetitionDocument>(QStringLiteral("Competition"));
     DocumentKinds::registerClass<PredatorPreyDocument>(QStringLiteral("PredatorPrey"));
+    DocumentKinds::registerClass<LifeTableDocument>(QStringLiteral("LifeTable"));
 }

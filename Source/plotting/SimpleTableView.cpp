@@ -73,6 +73,14 @@ public:
 protected:
     bool eventFilter(QObject* object, QEvent* event) override {
         auto* editor = qobject_cast<QLineEdit*>(object);
+        if (editor && event->type() == QEvent::ShortcutOverride) {
+            // Return commits the cell and Esc cancels it, before a window's default button takes them.
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+                event->accept();
+                return true;
+            }
+        }
         if (editor && event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             const bool commits =
@@ -147,6 +155,11 @@ public:
             const bool number = v->isNumber() || (v->string() && numberOfText(textOfCell(*v)));
             return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
         }
+        case Qt::BackgroundRole:
+            // A read-only cell looks like a label, not like a cell to type in.
+            if (_view->_editable && _view->isCellReadOnly(_view->cellIndexOfColumn(index.column())))
+                return _view->palette().color(QPalette::Window);
+            return {};
         default:
             return {};
         }
@@ -154,7 +167,7 @@ public:
 
     bool setData(const QModelIndex& index, const QVariant& value, int role) override {
         orvane::Value* cell = cellAt(index);
-        if (role != Qt::EditRole || !cell || !_view->_editable)
+        if (role != Qt::EditRole || !cell || !isEditable(index))
             return false;
         const QString text = value.toString();
         const std::optional<double> number = numberOfText(text);
@@ -169,14 +182,22 @@ public:
         return true;
     }
 
+    // A cell the user may change: the table is editable and the cell is not a read-only one.
+    bool isEditable(const QModelIndex& index) const {
+        return _view->_editable && cellAt(index) &&
+               !_view->isCellReadOnly(_view->cellIndexOfColumn(index.column()));
+    }
+
     Qt::ItemFlags flags(const QModelIndex& index) const override {
         Qt::ItemFlags f = QAbstractTableModel::flags(index);
-        if (_view->_editable && cellAt(index))
+        if (isEditable(index))
             f |= Qt::ItemIsEditable;
         return f;
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (role == Qt::ToolTipRole && orientation == Qt::Horizontal && section < _view->_toolTips.size())
+            return _view->_toolTips.at(section);
         if (role != Qt::DisplayRole)
             return QAbstractTableModel::headerData(section, orientation, role);
         if (orientation == Qt::Horizontal && section < _view->_titles.size())
@@ -235,6 +256,12 @@ void SimpleTableView::setColumnTitles(const QStringList& titles) {
     _titles = titles;
     _cellOfColumn.reset();
     _model->reset();
+}
+
+void SimpleTableView::setColumnToolTips(const QStringList& toolTips) {
+    _toolTips = toolTips;
+    if (const int count = _model->columnCount(); count > 0)
+        emit _model->headerDataChanged(Qt::Horizontal, 0, count - 1);
 }
 
 void SimpleTableView::rememberColumns() {
@@ -374,6 +401,13 @@ void SimpleTableView::setEditable(bool editable) {
     _model->reset();
 }
 
+void SimpleTableView::setCellReadOnly(int cell, bool readOnly) {
+    _readOnlyCells.removeAll(cell);
+    if (readOnly)
+        _readOnlyCells << cell;
+    _model->refresh();
+}
+
 bool SimpleTableView::appendNewRow() {
     if (!_dataMatrix)
         _dataMatrix = std::make_shared<orvane::TableMatrix>();
@@ -459,8 +493,9 @@ int SimpleTableView::pasteText(const QString& text) {
         const QStringList values = lines.at(i).split(QLatin1Char('\t'));
         for (int j = 0; j < values.size() && firstPosition + j < columns.size(); ++j) {
             const int column = columns.at(firstPosition + j);
-            orvane::Value* cell = _model->cellAt(_model->index(row, column));
-            if (!cell)
+            const QModelIndex index = _model->index(row, column);
+            orvane::Value* cell = _model->cellAt(index);
+            if (!cell || !_model->isEditable(index))
                 continue;
             const std::optional<double> number = numberOfText(values.at(j));
             if (!number) {
@@ -502,6 +537,13 @@ void SimpleTableView::clearHint() {
 
 bool SimpleTableView::eventFilter(QObject* watched, QEvent* event) {
     const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+    if (watched == _tableView && event->type() == QEvent::KeyPress && _editable &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete &&
+        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+        // Not a cell's editor (that takes its own keys): the table itself, with rows selected.
+        removeSelectedRows();
+        return true;
+    }
     if (watched == _tableView && key && _editable &&
         static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
         // The table takes the paste key before a window's Paste command does, which would find no text

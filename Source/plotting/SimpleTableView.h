@@ -4,7 +4,9 @@
 // The data matrix is a list of rows of cells (numbers, or texts from plot code). Each table column shows
 // one cell index, fixed when the columns are remembered: moving, hiding or showing columns later changes
 // where a cell shows, never which cell a column shows. Editing and pasting accept numbers only; a text
-// that is not a number is refused in place, with a hint under the table.
+// that is not a number is refused in place, with a hint under the table. In an editable table Delete
+// removes the selected rows, the paste key pastes, and Return and Esc in a cell's editor commit or
+// cancel the edit before any button of the window that answers to them.
 #pragma once
 
 #include "TableMatrix.h"
@@ -54,6 +56,8 @@ public:
     // The table's columns and their titles; column i shows cell i until the columns are remembered.
     // Without titles the table has as many columns as the first row has cells, titled 1, 2, ...
     void setColumnTitles(const QStringList& titles);
+    // What each column's header explains when pointed at, in the order of the titles.
+    void setColumnToolTips(const QStringList& toolTips);
     // Fixes the cell each column shows: the visible columns in their current order show cells 0, 1, ...;
     // a hidden column shows nothing. Without a call, the first data request remembers them.
     void rememberColumns();
@@ -91,6 +95,10 @@ public:
     // ---- Editing ----
     void setEditable(bool editable);
     bool isEditable() const { return _editable; }
+    // A cell of every row that the user may not change (an editable table's row label). A paste passes
+    // over its column.
+    void setCellReadOnly(int cell, bool readOnly);
+    bool isCellReadOnly(int cell) const { return _readOnlyCells.contains(cell); }
     // Appends the delegate's new row.
     void addRow();
     // Removes the selected rows, all at once, then tells the delegate.
@@ -125,6 +133,8 @@ private:
     MatrixPtr _dataMatrix;
     std::weak_ptr<const orvane::Matrix> _shownPlotCodeMatrix;
     QStringList _titles;
+    QStringList _toolTips;
+    QList<int> _readOnlyCells;
     mutable std::optional<std::vector<int>> _cellOfColumn;
     bool _editable = true;
 };

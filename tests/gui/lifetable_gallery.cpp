@@ -1,8 +1,11 @@
 // Runs the engine of this build for a life table, reads its output with the generated plot code and the
 // template, and renders what the results window shows to PNG files for a person to look at: the plots
 // through the plot view, the two table views grabbed as widgets, and the results window showing each.
+// Also the document's parameters window: new, with a typed table, and stochastic.
 // Usage: lifetable_gallery OUTPUT_FOLDER
 #include "AgeStructureView.h"
+#include "DocumentKind.h"
+#include "LifeTableDocument.h"
 #include "LifeTableParameters.h"
 #include "PlotCodeParser.h"
 #include "PlotView.h"
@@ -11,6 +14,7 @@
 #include "SimpleTableView.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -51,8 +55,7 @@ void render(const QString& folder, const QString& prefix, LifeTableParameters p)
     PlotWindowController window;
     window.resize(760, 520);
     window.show();
-    window.setPlotCode({QString::fromStdString(output), QString::fromStdString(p.generatedPlotCode(output)),
-                        QString::fromUtf8(templateFile.readAll())});
+    window.setPlotCode({output, p.generatedPlotCode(output), templateFile.readAll().toStdString()});
     for (int i = 0; i < window.plotsPopUpButton()->count(); ++i) {
         window.selectPlotAtIndex(i);
         QApplication::processEvents();
@@ -91,6 +94,31 @@ void render(const QString& folder, const QString& prefix, LifeTableParameters p)
     }
 }
 
+// The parameters window as it is first shown, after a table was typed, and with stochasticity on.
+void renderWindow(const QString& folder) {
+    LifeTableDocument d;
+    d.setKind(*DocumentKinds::byTypeName(QStringLiteral("LifeTable")));
+    d.makeWindowControllers();
+    QMainWindow* window = d.parametersWindow();
+    window->show();
+    QApplication::processEvents();
+    window->grab().save(folder + "/Window new.png");
+
+    std::string why;
+    d.params.setField("lifeTable", "500,1,0;300,0.6,0.5;150,0.3,1.8;50,0.1,1.2;0,0.02,0.4", &why);
+    d.params.timePeriods = 30;
+    d.synchronizeUserInterfaceToParams();
+    QApplication::processEvents();
+    window->grab().save(folder + "/Window typed.png");
+
+    d.params.stochasticity = 1;
+    d.synchronizeUserInterfaceToParams();
+    window->resize(window->width(), window->height() + 120); // the table takes the room
+    QApplication::processEvents();
+    window->grab().save(folder + "/Window stochastic.png");
+    std::printf("%s\n", qPrintable(folder + "/Window *.png"));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -111,5 +139,6 @@ int main(int argc, char** argv) {
     cohort.setField("stochasticity", "1", &why);
     cohort.setField("timePeriods", "30", &why);
     render(folder, "Stochastic", cohort);
+    renderWindow(folder);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -190,6 +191,60 @@ private slots:
         // A whole number in an integer cell stays an integer.
         QVERIFY(t.model()->setData(t.model()->index(0, t.view.columnOfCell(kStartingCountColumn)), "12"));
         QVERIFY((*t.view.dataMatrix())[0][kStartingCountColumn].integer());
+    }
+
+    void keysOfAnEditableTable() {
+        // In a window whose button answers to Return (as Calculate does) and with the age index read-only.
+        QWidget window;
+        auto* t = new InputTable(3);
+        t->view.setParent(&window);
+        t->view.show();
+        t->view.setCellReadOnly(kAgeIndexColumn, true);
+        auto* button = new QPushButton("Calculate", &window);
+        button->setShortcut(Qt::Key_Return);
+        QSignalSpy clicked(button, &QPushButton::clicked);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTableView* table = t->view.tableView();
+        table->setFocus();
+
+        // Return in a cell's editor commits the cell; the window's button does not take it.
+        const QModelIndex m = t->model()->index(1, t->view.columnOfCell(kFecundityColumn));
+        table->setCurrentIndex(m);
+        table->edit(m);
+        QLineEdit* editor = table->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        editor->setText("2.5");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(t->cell(1, kFecundityColumn), 2.5);
+        QTRY_VERIFY(table->hasFocus());
+        QTest::qWait(250); // a shortcut clicks its button a moment later
+        QCOMPARE(clicked.count(), 0);
+        // Outside an editor Return is the button's.
+        QTest::keyClick(table, Qt::Key_Return);
+        QTRY_COMPARE(clicked.count(), 1);
+
+        // The read-only cell takes no edit and no paste; the paste's columns still line up.
+        const QModelIndex x = t->model()->index(0, t->view.columnOfCell(kAgeIndexColumn));
+        QVERIFY(!(t->model()->flags(x) & Qt::ItemIsEditable));
+        QVERIFY(!t->model()->setData(x, "7"));
+        table->setCurrentIndex(x);
+        QCOMPARE(t->view.pasteText("9\t50"), 1);
+        QCOMPARE(t->cell(0, kAgeIndexColumn), 0.0);
+        QCOMPARE(t->cell(0, kStartingCountColumn), 50.0);
+
+        // Delete removes the rows of the selected cells; the delegate renumbers the rest.
+        table->selectionModel()->select(t->model()->index(0, 2), QItemSelectionModel::ClearAndSelect);
+        QTest::keyClick(table, Qt::Key_Delete);
+        QCOMPARE(t->view.numberOfRows(), 2);
+        QCOMPARE(t->cell(0, kFecundityColumn), 2.5);
+        QCOMPARE(t->cell(0, kAgeIndexColumn), 0.0);
+
+        // Headers explain their columns.
+        t->view.setColumnToolTips({"age", "count"});
+        QCOMPARE(t->model()->headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString(), QString("count"));
+        QVERIFY(t->model()->headerData(2, Qt::Horizontal, Qt::ToolTipRole).isNull());
+        delete t;
     }
 
     void binaryData() {
