@@ -574,7 +574,7 @@ private slots:
         QVERIFY2(run.out.startsWith(text), qPrintable(run.out));
         const QString name = run.out.section(':', 0, 0);
         const QDir out(dir.filePath("out"));
-        for (const QString& suffix : {" - Survivorship.", " - Total Population v. Time."})
+        for (const char* suffix : {" - Survivorship.", " - Total Population v. Time."})
             QVERIFY(QFileInfo(out.filePath(name + suffix + arguments.value(1))).size() > 0);
         const QString ages = QString::fromUtf8(readFile(out.filePath(name + " - Age Structure.txt")));
         QCOMPARE(ages.split('\n', Qt::SkipEmptyParts).size(), 6); // periods 0 to 5
