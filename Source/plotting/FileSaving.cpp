@@ -22,6 +22,46 @@ bool isFolder(const QString& path) {
     return !path.isEmpty() && QFileInfo(path).isDir();
 }
 
+// Passes every write on to the file and makes a short write the failure it is: a filling disk or a file
+// size limit accepts part of a write, which the file reports as a success, and writers such as the PDF,
+// SVG and image writers ignore the count. Seeks go through, for writers that go back to fill in sizes.
+class CheckedFile final : public QIODevice {
+public:
+    explicit CheckedFile(QSaveFile& file) : _file(file) {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+
+    bool isSequential() const override { return false; }
+    bool seek(qint64 position) override { return _file.seek(position) && QIODevice::seek(position); }
+    qint64 size() const override { return _file.size(); }
+
+    bool failed() const { return !_failure.isEmpty(); }
+    const QString& failure() const { return _failure; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+
+    qint64 writeData(const char* data, qint64 length) override {
+        if (failed())
+            return -1;
+        qint64 written = 0;
+        while (written < length) {
+            const qint64 n = _file.write(data + written, length - written);
+            if (n <= 0) {
+                // The write after a short one fails with the system's reason.
+                _failure = _file.errorString();
+                return -1;
+            }
+            written += n;
+        }
+        return written;
+    }
+
+private:
+    QSaveFile& _file;
+    QString _failure;
+};
+
 } // namespace
 
 Result saveAtomically(const QString& path, const Writer& write) {
@@ -30,12 +70,14 @@ Result saveAtomically(const QString& path, const Writer& write) {
     // rather than a final flush whose failure commit() would not report.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return {false, file.errorString()};
+    CheckedFile checked(file);
     QString why;
-    const bool wrote = write(file, &why);
-    // Writers such as the PDF and image writers do not all report a failed write; the file does.
-    const bool deviceOk = file.error() == QFileDevice::NoError && file.flush();
+    const bool wrote = write(checked, &why);
+    const bool deviceOk = !checked.failed() && file.error() == QFileDevice::NoError && file.flush();
     if (!wrote || !deviceOk) {
-        const QString reason = !deviceOk || why.isEmpty() ? file.errorString() : why;
+        const QString reason = checked.failed()             ? checked.failure()
+                               : !deviceOk || why.isEmpty() ? file.errorString()
+                                                            : why;
         file.cancelWriting();
         return {false, reason};
     }
@@ -45,9 +87,8 @@ Result saveAtomically(const QString& path, const Writer& write) {
 }
 
 Result saveAtomically(const QString& path, const QByteArray& data) {
-    return saveAtomically(path, [&data](QIODevice& device, QString*) {
-        return device.write(data) == data.size();
-    });
+    return saveAtomically(path,
+                          [&data](QIODevice& device, QString*) { return device.write(data) == data.size(); });
 }
 
 QString startFolder(const QString& preferredFolder) {
