@@ -1,5 +1,7 @@
 #include "CompetitionParameters.h"
 
+#include <algorithm>
+
 #include "Format.h"
 #include "Value.h"
 
@@ -55,6 +57,10 @@ std::string CompetitionParameters::parametersReport(const Settings& settings) co
         report += "Runge-Kutta Integration\n";
     report += format("Point step: %lf", pointStep);
     return report;
+}
+
+std::optional<WorkRefusal> CompetitionParameters::workRefusal() const {
+    return refuseRows(rowsOverTime(timeIntervals, pointStep), "the time intervals, or raise the point step");
 }
 
 } // namespace orvane

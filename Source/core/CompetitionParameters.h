@@ -2,6 +2,8 @@
 // argument vector and the parameters report.
 #pragma once
 
+#include "WorkLimits.h"
+
 #include "RecordLayout.h"
 #include "Settings.h"
 
@@ -51,6 +53,8 @@ struct CompetitionParameters : LaidOutRecord<CompetitionParameters> {
     // save stores).
     std::vector<std::string> argumentsForEvaluator(const Settings& settings);
 
+    // Refuses a calculation whose output would not fit in memory (see WorkLimits.h).
+    std::optional<WorkRefusal> workRefusal() const;
     // The record's values and the setting's threshold; the carrying capacities truncated to whole numbers,
     // the integration line left out for an unknown integrator code. No newline at the end.
     std::string parametersReport(const Settings& settings) const;

@@ -1,5 +1,7 @@
 #include "LifeTableParameters.h"
 
+#include <algorithm>
+
 #include "Curve.h"
 #include "Format.h"
 #include "RecordLayout.h"
@@ -237,6 +239,12 @@ std::optional<TableMatrix> LifeTableParameters::lifeTableFromText(std::string_vi
                          Value(fecundityError)});
     }
     return table;
+}
+
+std::optional<WorkRefusal> LifeTableParameters::workRefusal() const {
+    // Every period writes a row per age group, after the table itself.
+    const double rows = (std::max(0.0, double(timePeriods)) + 2.0) * std::max(1.0, double(lifeTable.size()));
+    return refuseRows(rows, "the time periods or the number of age groups");
 }
 
 } // namespace orvane

@@ -3,6 +3,8 @@
 // the generated plot code, the input table's new rows and renumbering, and the names a scripted run sets.
 #pragma once
 
+#include "WorkLimits.h"
+
 #include "TableMatrix.h"
 
 #include <cstdint>
@@ -66,6 +68,8 @@ struct LifeTableParameters {
     // the list ends with one empty argument). Consumes the seed.
     std::vector<std::string> argumentsForEvaluator();
 
+    // Refuses a calculation whose output would not fit in memory (see WorkLimits.h).
+    std::optional<WorkRefusal> workRefusal() const;
     std::string parametersReport() const;
 
     // The run's plot code: the parameters report, the results report around the Evaluator's framed output,

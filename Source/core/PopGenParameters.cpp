@@ -1,5 +1,7 @@
 #include "PopGenParameters.h"
 
+#include <algorithm>
+
 #include "Format.h"
 
 #include <ctime>
@@ -63,6 +65,13 @@ DictionaryPtr PopGenParameters::parametersDictionary() const {
     // A boolean in the value tree is the integer 0 or 1.
     d->set(popGenKeys::multipleTrials, std::int32_t{numberOfTrials > 1 ? 1 : 0});
     return d;
+}
+
+std::optional<WorkRefusal> PopGenParameters::workRefusal() const {
+    // A trial writes its generations and the hundred rows of its fitness curve.
+    const double trials = drift != 0 ? std::max(1.0, double(numberOfTrials)) : 1.0;
+    return refuseRows((std::max(0.0, double(generations)) + 101.0) * trials,
+                      "the generations or the number of trials");
 }
 
 } // namespace orvane

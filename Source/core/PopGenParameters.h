@@ -2,6 +2,8 @@
 // Evaluator's argument vector, the parameters report and the parameters dictionary stored with every trial.
 #pragma once
 
+#include "WorkLimits.h"
+
 #include "RecordLayout.h"
 #include "Settings.h"
 #include "Value.h"
@@ -67,6 +69,8 @@ struct PopGenParameters : LaidOutRecord<PopGenParameters> {
     // go out as 1, without drift one trial; the record keeps what the user typed.
     std::vector<std::string> argumentsForEvaluator(const Settings& settings);
 
+    // Refuses a calculation whose output would not fit in memory (see WorkLimits.h).
+    std::optional<WorkRefusal> workRefusal() const;
     // The record's own values, also those the argument vector replaces; the threshold is always the
     // setting's, whether or not stopping at fixation or loss is on. No newline at the end.
     std::string parametersReport(const Settings& settings) const;

@@ -1,5 +1,7 @@
 #include "PopGrowthParameters.h"
 
+#include <algorithm>
+
 #include "Format.h"
 
 #include <climits>
@@ -102,6 +104,12 @@ std::string PopGrowthParameters::parametersReport(const Settings& settings) cons
 
 DictionaryPtr PopGrowthParameters::parametersDictionary() const {
     return layout.parametersDictionary(*this);
+}
+
+std::optional<WorkRefusal> PopGrowthParameters::workRefusal() const {
+    const double trials = std::max(1.0, double(numberOfTrials));
+    return refuseRows(rowsOverTime(timeIntervals, pointStep) * trials,
+                      "the time intervals or the number of trials, or raise the point step");
 }
 
 } // namespace orvane

@@ -2,6 +2,8 @@
 // Evaluator's argument vector, the parameters report and the parameters dictionary stored with every trial.
 #pragma once
 
+#include "WorkLimits.h"
+
 #include "RecordLayout.h"
 #include "Settings.h"
 #include "Value.h"
@@ -89,6 +91,8 @@ struct PopGrowthParameters : LaidOutRecord<PopGrowthParameters> {
     // as the record holds it. Argument 14 asks for several trials whenever numberOfTrials is positive.
     std::vector<std::string> argumentsForEvaluator(bool stochastic, const Settings& settings);
 
+    // Refuses a calculation whose output would not fit in memory (see WorkLimits.h).
+    std::optional<WorkRefusal> workRefusal() const;
     // The record's values, whatever the deterministic/stochastic choice; the threshold is the setting's.
     std::string parametersReport(const Settings& settings) const;
 

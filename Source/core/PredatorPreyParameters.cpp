@@ -1,5 +1,7 @@
 #include "PredatorPreyParameters.h"
 
+#include <algorithm>
+
 #include "Format.h"
 
 namespace orvane {
@@ -134,6 +136,10 @@ std::string PredatorPreyParameters::parametersReport(double epsilonSetting) cons
         report += "Runge-Kutta Integration\n";
     report += format("Point step: %lf", pointStep);
     return report;
+}
+
+std::optional<WorkRefusal> PredatorPreyParameters::workRefusal() const {
+    return refuseRows(rowsOverTime(timeIntervals, pointStep), "the time intervals, or raise the point step");
 }
 
 } // namespace orvane

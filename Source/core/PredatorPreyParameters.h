@@ -3,6 +3,8 @@
 // parameters report.
 #pragma once
 
+#include "WorkLimits.h"
+
 #include "RecordLayout.h"
 
 #include <array>
@@ -86,6 +88,8 @@ struct PredatorPreyParameters : LaidOutRecord<PredatorPreyParameters> {
     // sent with "%.8f"; the record's own epsilon is never sent.
     std::vector<std::string> argumentsForEvaluator(double epsilonSetting = 0.0);
 
+    // Refuses a calculation whose output would not fit in memory (see WorkLimits.h).
+    std::optional<WorkRefusal> workRefusal() const;
     // The report of the record's model, with the same setting as "Epsilon". No newline at the end.
     std::string parametersReport(double epsilonSetting = 0.0) const;
 

@@ -71,32 +71,60 @@ public:
 #pragma GCC diagnostic pop
 
     Value() = default;
-    Value(std::string s) : _v(std::move(s)) {}
-    Value(std::string_view s) : _v(std::string(s)) {}
-    Value(const char* s) : _v(std::string(s)) {}
-    Value(std::int32_t i) : _v(i) {}
-    Value(double d) : _v(d) {}
-    Value(orvane::Color c) : _v(c) {}
-    Value(ListPtr p) : _v(std::move(p)) {}
-    Value(DictionaryPtr p) : _v(std::move(p)) {}
-    Value(MatrixPtr p) : _v(std::move(p)) {}
-    Value(ColumnPtr p) : _v(std::move(p)) {}
-    Value(PicturePtr p) : _v(std::move(p)) {}
-    Value(orvane::CurveId id) : _v(id) {}
+    Value(std::string s) : _v(std::move(s)) {
+    }
+    Value(std::string_view s) : _v(std::string(s)) {
+    }
+    Value(const char* s) : _v(std::string(s)) {
+    }
+    Value(std::int32_t i) : _v(i) {
+    }
+    Value(double d) : _v(d) {
+    }
+    Value(orvane::Color c) : _v(c) {
+    }
+    Value(ListPtr p) : _v(std::move(p)) {
+    }
+    Value(DictionaryPtr p) : _v(std::move(p)) {
+    }
+    Value(MatrixPtr p) : _v(std::move(p)) {
+    }
+    Value(ColumnPtr p) : _v(std::move(p)) {
+    }
+    Value(PicturePtr p) : _v(std::move(p)) {
+    }
+    Value(orvane::CurveId id) : _v(id) {
+    }
 
-    Kind kind() const { return static_cast<Kind>(_v.index()); }
-    bool isNone() const { return kind() == Kind::None; }
-    bool isString() const { return kind() == Kind::String; }
+    Kind kind() const {
+        return static_cast<Kind>(_v.index());
+    }
+    bool isNone() const {
+        return kind() == Kind::None;
+    }
+    bool isString() const {
+        return kind() == Kind::String;
+    }
     bool isNumber() const {
         return kind() == Kind::Integer || kind() == Kind::Real || kind() == Kind::CurveId;
     }
 
     // Typed access: nullptr when the value is of another kind.
-    const std::string* string() const { return std::get_if<std::string>(&_v); }
-    const std::int32_t* integer() const { return std::get_if<std::int32_t>(&_v); }
-    const double* real() const { return std::get_if<double>(&_v); }
-    const orvane::Color* color() const { return std::get_if<orvane::Color>(&_v); }
-    const orvane::CurveId* curveId() const { return std::get_if<orvane::CurveId>(&_v); }
+    const std::string* string() const {
+        return std::get_if<std::string>(&_v);
+    }
+    const std::int32_t* integer() const {
+        return std::get_if<std::int32_t>(&_v);
+    }
+    const double* real() const {
+        return std::get_if<double>(&_v);
+    }
+    const orvane::Color* color() const {
+        return std::get_if<orvane::Color>(&_v);
+    }
+    const orvane::CurveId* curveId() const {
+        return std::get_if<orvane::CurveId>(&_v);
+    }
     List* list() const;
     Dictionary* dictionary() const;
     Matrix* matrix() const;
@@ -118,7 +146,9 @@ public:
     std::uint64_t toUInt64() const;
 
     // A list or a number column: what a curve's "x-data" and "y-data" may be.
-    bool isSequence() const { return kind() == Kind::List || kind() == Kind::Column; }
+    bool isSequence() const {
+        return kind() == Kind::List || kind() == Kind::Column;
+    }
     std::size_t sequenceSize() const;
     // Element i read as a real; the caller keeps i below sequenceSize().
     double sequenceReal(std::size_t i) const;

@@ -7,12 +7,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
 #include <QMessageBox>
 #include <QPushButton>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
-// No document record comes near this; a bigger file is not worth reading into memory.
-constexpr qint64 kLargestDocumentFile = 64 * 1024 * 1024;
 
 QString quoted(const QString& s) {
     return QStringLiteral("\u201C%1\u201D").arg(s);
@@ -54,23 +59,35 @@ void Document::setModified(bool modified) {
 bool Document::readFromFile(const QString& path, QString* message, QString* informative) {
     const QString name = QFileInfo(path).fileName();
     *message = QStringLiteral("The document %1 could not be opened.").arg(quoted(name));
-    QFile file(path);
-    if (QFileInfo(path).isDir()) {
-        *informative = QStringLiteral("%1 is a folder, not a document.").arg(quoted(path));
+    // Links are followed; anything but a regular file is refused, and opening never blocks (a pipe
+    // named like a document would wait for a writer forever; a device has no end).
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *informative = QStringLiteral("Orvane cannot read %1: %2.")
+                           .arg(quoted(path), QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        *informative = QStringLiteral("Orvane cannot read %1: %2.").arg(quoted(path), file.errorString());
+    QFile file;
+    file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        *informative = S_ISDIR(st.st_mode)
+                           ? QStringLiteral("%1 is a folder, not a document.").arg(quoted(path))
+                           : QStringLiteral("%1 is not a regular file (it is a device, a pipe or a socket), "
+                                            "so it cannot be a document.")
+                                 .arg(quoted(path));
         return false;
     }
-    if (file.size() > kLargestDocumentFile) {
+    const qint64 size = st.st_size;
+    if (size > largestFileSize() && !readsLongerFiles()) {
         *informative = QStringLiteral("%1 is %2 bytes long, far too large for a %3 document.")
                            .arg(quoted(name))
-                           .arg(file.size())
+                           .arg(size)
                            .arg(_kind.title);
         return false;
     }
-    const QByteArray data = file.readAll();
+    // A document reads at most its largest size: a longer file is read from its start.
+    const QByteArray data = file.read(std::min<qint64>(size, largestFileSize()));
     if (file.error() != QFileDevice::NoError) {
         *informative = QStringLiteral("Orvane cannot read %1: %2.").arg(quoted(path), file.errorString());
         return false;

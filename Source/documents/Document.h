@@ -39,6 +39,12 @@ public:
     virtual QByteArray dataOfType(const QString& typeName) = 0;
     virtual bool readFromData(const QByteArray& data, const QString& typeName, QString* error) = 0;
     virtual qsizetype minimumFileSize() const = 0;
+    // The most bytes the document reads of a file; a longer one is refused, unless the kind reads longer
+    // files from their start (a fixed record does).
+    virtual qsizetype largestFileSize() const { return kLargestDocumentFile; }
+    virtual bool readsLongerFiles() const { return false; }
+    // No document comes near this; a bigger file is not worth reading into memory.
+    static constexpr qsizetype kLargestDocumentFile = 64 * 1024 * 1024;
 
     // Windows.
     virtual void makeWindowControllers() = 0;

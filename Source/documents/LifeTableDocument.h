@@ -17,6 +17,7 @@ class LifeTableDocument : public OrvaneDocument, public SimpleTableViewDelegate 
     Q_OBJECT
 
 public:
+    std::optional<orvane::WorkRefusal> workRefusal() const override { return params.workRefusal(); }
     orvane::LifeTableParameters params;
 
     LifeTableDocument();

@@ -7,6 +7,7 @@
 #include "Trials.h"
 #include "TrialsWindow.h"
 #include "UserSettings.h"
+#include "WorkLimits.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -25,7 +26,9 @@
 #include <QProgressBar>
 #include <QTableView>
 #include <QTimer>
+
 #include <QToolButton>
+#include <new>
 
 namespace {
 
@@ -139,6 +142,15 @@ void OrvaneDocument::startCalculation() {
         return;
     }
 
+    // Absurd work is refused before the engine starts (and before the seed is used up).
+    synchronizeParamsToUserInterface();
+    if (const std::optional<orvane::WorkRefusal> refusal = workRefusal()) {
+        Alerts::show(documentWindow(), QString::fromStdString(refusal->message),
+                     QString::fromStdString(refusal->informativeText));
+        emit calculationEnded(false);
+        return;
+    }
+
     // A stopped run that is still being read gives way to the new one.
     dropEvaluator();
 
@@ -146,8 +158,6 @@ void OrvaneDocument::startCalculation() {
     process->setProgram(program);
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     _output->clear();
-
-    synchronizeParamsToUserInterface();
     process->setArguments(argumentsForEvaluator());
 
     // Reads are handled from the main loop, after the notification that delivered them, so the end of the
@@ -229,14 +239,49 @@ void OrvaneDocument::outputEnded() {
 }
 
 void OrvaneDocument::appendOutput(const QByteArray& chunk) {
-    if (_output->append(std::string_view(chunk.constData(), static_cast<std::size_t>(chunk.size()))))
+    if (_output->size() + std::size_t(chunk.size()) > orvane::kMostOutputBytes) {
+        abandonCalculation(orvane::outputTooLarge());
+        return;
+    }
+    bool complete = false;
+    try {
+        complete =
+            _output->append(std::string_view(chunk.constData(), static_cast<std::size_t>(chunk.size())));
+    } catch (const std::bad_alloc&) {
+        abandonCalculation(outOfMemory());
+        return;
+    }
+    if (complete)
         completeResult();
+}
+
+void OrvaneDocument::abandonCalculation(const orvane::WorkRefusal& why) {
+    dropEvaluator();
+    _output->clear();
+    setCalculationInProgress(false);
+    Alerts::show(documentWindow(), QString::fromStdString(why.message),
+                 QString::fromStdString(why.informativeText));
+    emit calculationEnded(false);
+}
+
+orvane::WorkRefusal OrvaneDocument::outOfMemory() {
+    return {
+        "The calculation was stopped.",
+        "Its results do not fit in this computer's memory. Ask for fewer time steps, generations or trials."};
 }
 
 void OrvaneDocument::completeResult() {
     dropEvaluator();
     _evaluatorOutput = _output->result();
-    finishCalculation();
+    // Memory running out while the result is turned into plots loses this result, not the application
+    // with every unsaved document.
+    try {
+        finishCalculation();
+    } catch (const std::bad_alloc&) {
+        const orvane::WorkRefusal why = outOfMemory();
+        Alerts::show(documentWindow(), QString::fromStdString(why.message),
+                     QString::fromStdString(why.informativeText));
+    }
     _evaluatorOutput = {};
     _output->clear();
     setCalculationInProgress(false);

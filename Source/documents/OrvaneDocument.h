@@ -13,6 +13,7 @@
 #include "Settings.h"
 #include "Trials.h"
 #include "Value.h"
+#include "WorkLimits.h"
 
 #include <QAbstractButton>
 #include <QByteArray>
@@ -70,6 +71,10 @@ public:
     // An experiment that builds its plots from the numbers interprets the framed result here; nothing
     // means the plot code path.
     virtual std::optional<orvane::TrialCalculation> interpretResult(std::string_view) { return std::nullopt; }
+
+    // A calculation whose output would not fit in memory is refused before it starts (the record has
+    // been read from the window). Nothing: go ahead.
+    virtual std::optional<orvane::WorkRefusal> workRefusal() const { return std::nullopt; }
 
     // --- Optional ------------------------------------------------------------------------------------
     // Hands the complete result (evaluatorOutput()) to the results window.
@@ -192,6 +197,8 @@ private:
     void outputEnded();
     void appendOutput(const QByteArray& chunk);
     void completeResult();
+    void abandonCalculation(const orvane::WorkRefusal& why);
+    static orvane::WorkRefusal outOfMemory();
     void presentTrialCalculation(orvane::TrialCalculation calculation);
     void dropEvaluator();
     void watchForEdits(QWidget* root);

@@ -31,6 +31,7 @@ class PredatorPreyDocument : public OrvaneDocument {
     Q_OBJECT
 
 public:
+    std::optional<orvane::WorkRefusal> workRefusal() const override { return _data.current().workRefusal(); }
     PredatorPreyDocument();
     ~PredatorPreyDocument() override;
 
@@ -57,6 +58,9 @@ public:
     QByteArray dataOfType(const QString& typeName) override;
     bool readFromData(const QByteArray& data, const QString& typeName, QString* error) override;
     qsizetype minimumFileSize() const override;
+    // The records are the file's first bytes; what follows is never read.
+    qsizetype largestFileSize() const override { return minimumFileSize(); }
+    bool readsLongerFiles() const override { return true; }
 
     // currentModel and the record's settable names. currentModel counts before every other set, whatever
     // their order: each set replays the sets made so far onto the records as they were before the first

@@ -73,7 +73,17 @@ public:
         return true;
     }
 
+    std::optional<orvane::WorkRefusal> workRefusal() const override {
+        if constexpr (requires { params.workRefusal(); })
+            return params.workRefusal();
+        else
+            return std::nullopt;
+    }
+
     qsizetype minimumFileSize() const override { return qsizetype(Record::kByteSize); }
+    // The record is the file's first bytes; what follows is never read.
+    qsizetype largestFileSize() const override { return qsizetype(Record::kByteSize); }
+    bool readsLongerFiles() const override { return true; }
 
     QStringList batchParameterNames() const override {
         return stringList(Record::fieldNames()) + extraBatchParameterNames();
