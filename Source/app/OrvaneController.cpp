@@ -423,11 +423,7 @@ void OrvaneController::updateDocumentActions() {
     for (const DocumentKind& kind : DocumentKinds::all()) {
         if (QAction* a = _actions.value("new" + kind.className)) {
             a->setEnabled(kind.isAvailable());
-            a->setToolTip(
-                kind.isAvailable()
-                    ? QStringLiteral("Start a new %1 experiment").arg(kind.title)
-                    : QStringLiteral("%1 experiments are not available in this version of Orvane yet.")
-                          .arg(kind.title));
+            a->setToolTip(kind.newDocumentToolTip());
         }
     }
     Document* d = currentDocument();

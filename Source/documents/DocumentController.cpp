@@ -54,8 +54,7 @@ OrvaneDocument* DocumentController::makeUntitledDocumentOfType(const QString& ty
     }
     if (!kind->isAvailable()) {
         if (error)
-            *error = QStringLiteral("%1 experiments are not available in this version of Orvane.")
-                         .arg(kind->title);
+            *error = kind->notAvailableText();
         return nullptr;
     }
     OrvaneDocument* document = kind->create();
@@ -86,8 +85,7 @@ OrvaneDocument* DocumentController::makeDocumentWithContentsOfFile(const QString
         return nullptr;
     }
     if (!kind->isAvailable()) {
-        *informative =
-            QStringLiteral("%1 experiments are not available in this version of Orvane.").arg(kind->title);
+        *informative = kind->notAvailableText();
         return nullptr;
     }
     OrvaneDocument* document = kind->create();

@@ -66,6 +66,10 @@ QString DocumentKind::notAvailableText() const {
     return QStringLiteral("%1 experiments are not available in this version of Orvane yet.").arg(title);
 }
 
+QString DocumentKind::newDocumentToolTip() const {
+    return isAvailable() ? QStringLiteral("Start a new %1 experiment").arg(title) : notAvailableText();
+}
+
 const QList<DocumentKind>& DocumentKinds::all() {
     return registry();
 }

@@ -35,6 +35,8 @@ struct DocumentKind {
     QString fileFilter() const;
     // What the application says of a kind it does not offer yet.
     QString notAvailableText() const;
+    // The tool tip of the commands that make a new document of this kind.
+    QString newDocumentToolTip() const;
 };
 
 class DocumentKinds {

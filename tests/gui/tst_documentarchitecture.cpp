@@ -100,7 +100,7 @@ private slots:
         QTest::addRow("no extension") << "plain" << QByteArray(32, 'x') << "The file has no extension";
         QTest::addRow("kind not available yet")
             << "table.lifetable" << QByteArray(400, '\0')
-            << "Life Table experiments are not available in this version of Orvane.";
+            << "Life Table experiments are not available in this version of Orvane yet.";
         QTest::addRow("missing") << "gone.orvtest" << QByteArray() << "There is no file";
     }
 
