@@ -391,6 +391,9 @@ void writeOutputs(BatchDocument& b, const QDir& dir, const Options& options, QTe
     write(b.name + QStringLiteral(" Parameters.txt"),
           stringOf(first, orvane::keys::parametersReport).toUtf8());
     write(b.name + QStringLiteral(" Results.txt"), stringOf(first, orvane::keys::resultsReport).toUtf8());
+    // What the results window's analysis pane shows, line for line.
+    write(b.name + QStringLiteral(" Analysis.txt"),
+          QByteArray::fromStdString(orvane::analysisText(d->plotWindowController()->analysis())));
     for (const OrvaneDocument::ExportFile& f : d->batchExports())
         write(b.name + u' ' + f.suffix, f.contents);
     if (options.plotCode) {

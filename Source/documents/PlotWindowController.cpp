@@ -17,6 +17,8 @@
 #include <QDir>
 
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QToolButton>
 #include <algorithm>
@@ -78,6 +80,7 @@ PlotWindowController::PlotWindowController(QWidget* parent)
     auto* saveMenu = new QMenu(this);
     saveMenu->addAction(ui->saveParametersAsTextMenuItem);
     saveMenu->addAction(ui->saveResultsAsTextMenuItem);
+    saveMenu->addAction(ui->saveAnalysisAsTextMenuItem);
     saveMenu->addSeparator();
     saveMenu->addAction(ui->savePlotAsTIFFMenuItem);
     saveMenu->addAction(ui->savePlotAsPDFMenuItem);
@@ -90,6 +93,9 @@ PlotWindowController::PlotWindowController(QWidget* parent)
             &PlotWindowController::saveParametersAsText);
     connect(ui->saveResultsAsTextMenuItem, &QAction::triggered, this,
             &PlotWindowController::saveResultsAsText);
+    connect(ui->saveAnalysisAsTextMenuItem, &QAction::triggered, this,
+            &PlotWindowController::saveAnalysisAsText);
+    connect(ui->analysisToggleButton, &QToolButton::toggled, this, &PlotWindowController::setAnalysisShown);
 
     // The view's own actions: grid, logarithmic axis, drawing parameters, pictures.
     PlotView* view = ui->plotView;
@@ -115,6 +121,8 @@ PlotWindowController::PlotWindowController(QWidget* parent)
             &PlotWindowController::addSelectedPlotToAccumulator);
 
     setPlots({});
+    setAnalysis({});
+    showAnalysisState(QSettings().value(QLatin1String(kAnalysisShownKey), true).toBool());
 }
 
 PlotWindowController::~PlotWindowController() {
@@ -258,6 +266,55 @@ void PlotWindowController::synchronizeWindow() {
     ui->saveParametersAsTextMenuItem->setEnabled(true);
     ui->saveResultsAsTextMenuItem->setEnabled(true);
     ui->plotArea->update();
+}
+
+// --- The analysis ---------------------------------------------------------------------------------------
+
+QWidget* PlotWindowController::analysisPane() const {
+    return ui->analysisPane;
+}
+
+QToolButton* PlotWindowController::analysisToggleButton() const {
+    return ui->analysisToggleButton;
+}
+
+QPlainTextEdit* PlotWindowController::analysisTextField() const {
+    return ui->analysisTextField;
+}
+
+void PlotWindowController::setAnalysis(orvane::AnalysisLines lines) {
+    _analysis = std::move(lines);
+    QStringList text;
+    for (const std::string& line : _analysis)
+        text << QString::fromStdString(line);
+    QPlainTextEdit* field = ui->analysisTextField;
+    field->setPlainText(text.join(u'\n'));
+    // Tall enough for every line unwrapped, a few more scroll: the plot keeps most of the window.
+    constexpr int kMostLinesShown = 9;
+    const int shown = std::clamp(static_cast<int>(_analysis.size()), 1, kMostLinesShown);
+    const QMargins margins = field->contentsMargins();
+    field->setFixedHeight(shown * field->fontMetrics().lineSpacing() + margins.top() + margins.bottom() +
+                          2 * static_cast<int>(field->document()->documentMargin()));
+    ui->analysisPane->setVisible(!_analysis.empty());
+    ui->saveAnalysisAsTextMenuItem->setEnabled(!_analysis.empty());
+}
+
+void PlotWindowController::setAnalysisShown(bool shown) {
+    showAnalysisState(shown);
+    QSettings().setValue(QLatin1String(kAnalysisShownKey), shown);
+}
+
+void PlotWindowController::showAnalysisState(bool shown) {
+    const QSignalBlocker blocker(ui->analysisToggleButton);
+    ui->analysisToggleButton->setChecked(shown);
+    ui->analysisToggleButton->setArrowType(shown ? Qt::DownArrow : Qt::RightArrow);
+    ui->analysisTextField->setVisible(shown);
+}
+
+void PlotWindowController::saveAnalysisAsText() {
+    if (!_analysis.empty())
+        saveString(QString::fromStdString(orvane::analysisText(_analysis)),
+                   QStringLiteral("Untitled Analysis"), QStringLiteral("analysis"));
 }
 
 // --- Saving the reports ---------------------------------------------------------------------------------
