@@ -23,12 +23,18 @@ struct Model {
           c(r.criticalPreyDensity), A(r.maxPredatorAttackRate), H(r.halfAttackRateDensity) {}
 };
 
+// Relative to the eigenvalues' size, what counts as a zero part.
+constexpr double kNegligible = 1e-9;
+
 bool positive(double v) {
     return v > 0.0 && std::isfinite(v);
 }
 
-std::string complexText(std::complex<double> z) {
-    return format("%.4g%+.4gi", withoutNegativeZero(z.real()), withoutNegativeZero(z.imag()));
+// A part within `negligible` of 0 is rounding (a centre's real part, a node's imaginary one) and prints
+// as 0, as stability() reads it.
+std::string complexText(std::complex<double> z, double negligible) {
+    const auto shown = [&](double v) { return std::fabs(v) <= negligible ? 0.0 : v; };
+    return format("%.4g%+.4gi", shown(z.real()), shown(z.imag()));
 }
 
 } // namespace
@@ -105,8 +111,7 @@ std::array<std::complex<double>, 2> eigenvalues(const Jacobian& j) {
 }
 
 std::optional<std::string> stability(const std::array<std::complex<double>, 2>& values) {
-    const double size = std::max(std::abs(values[0]), std::abs(values[1]));
-    const double tolerance = 1e-9 * size;
+    const double tolerance = kNegligible * std::max(std::abs(values[0]), std::abs(values[1]));
     const auto sign = [&](double v) { return v > tolerance ? 1 : v < -tolerance ? -1 : 0; };
     if (sign(values[0].imag()) != 0) {
         switch (sign(values[0].real())) {
@@ -142,7 +147,9 @@ AnalysisLines analysis(const PredatorPreyParameters& sent, std::string_view eval
     } else {
         lines.push_back(format("Equilibrium: prey = %.4f, predator = %.4f", e->prey, e->predator));
         const auto values = eigenvalues(jacobian(sent, e->prey, e->predator));
-        lines.push_back("Eigenvalues: " + complexText(values[0]) + ", " + complexText(values[1]));
+        const double negligible = kNegligible * std::max(std::abs(values[0]), std::abs(values[1]));
+        lines.push_back("Eigenvalues: " + complexText(values[0], negligible) + ", " +
+                        complexText(values[1], negligible));
         if (const std::optional<std::string> s = stability(values))
             lines.push_back("Stability: " + *s);
     }
