@@ -17,7 +17,6 @@
 #include <QDir>
 
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QToolButton>
@@ -95,7 +94,8 @@ PlotWindowController::PlotWindowController(QWidget* parent)
             &PlotWindowController::saveResultsAsText);
     connect(ui->saveAnalysisAsTextMenuItem, &QAction::triggered, this,
             &PlotWindowController::saveAnalysisAsText);
-    connect(ui->analysisToggleButton, &QToolButton::toggled, this, &PlotWindowController::setAnalysisShown);
+    connect(ui->analysisToggleButton, &QToolButton::clicked, this,
+            [this] { setAnalysisShown(ui->analysisTextField->isHidden()); });
 
     // The view's own actions: grid, logarithmic axis, drawing parameters, pictures.
     PlotView* view = ui->plotView;
@@ -278,7 +278,7 @@ QToolButton* PlotWindowController::analysisToggleButton() const {
     return ui->analysisToggleButton;
 }
 
-QPlainTextEdit* PlotWindowController::analysisTextField() const {
+QLabel* PlotWindowController::analysisTextField() const {
     return ui->analysisTextField;
 }
 
@@ -287,14 +287,7 @@ void PlotWindowController::setAnalysis(orvane::AnalysisLines lines) {
     QStringList text;
     for (const std::string& line : _analysis)
         text << QString::fromStdString(line);
-    QPlainTextEdit* field = ui->analysisTextField;
-    field->setPlainText(text.join(u'\n'));
-    // Tall enough for every line unwrapped, a few more scroll: the plot keeps most of the window.
-    constexpr int kMostLinesShown = 9;
-    const int shown = std::clamp(static_cast<int>(_analysis.size()), 1, kMostLinesShown);
-    const QMargins margins = field->contentsMargins();
-    field->setFixedHeight(shown * field->fontMetrics().lineSpacing() + margins.top() + margins.bottom() +
-                          2 * static_cast<int>(field->document()->documentMargin()));
+    ui->analysisTextField->setText(text.join(u'\n'));
     ui->analysisPane->setVisible(!_analysis.empty());
     ui->saveAnalysisAsTextMenuItem->setEnabled(!_analysis.empty());
 }
@@ -305,8 +298,6 @@ void PlotWindowController::setAnalysisShown(bool shown) {
 }
 
 void PlotWindowController::showAnalysisState(bool shown) {
-    const QSignalBlocker blocker(ui->analysisToggleButton);
-    ui->analysisToggleButton->setChecked(shown);
     ui->analysisToggleButton->setArrowType(shown ? Qt::DownArrow : Qt::RightArrow);
     ui->analysisTextField->setVisible(shown);
 }

@@ -23,7 +23,6 @@ class QComboBox;
 class QDialog;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QToolButton;
 
 namespace Ui {
@@ -67,7 +66,7 @@ public:
     const orvane::AnalysisLines& analysis() const { return _analysis; }
     QWidget* analysisPane() const;
     QToolButton* analysisToggleButton() const;
-    QPlainTextEdit* analysisTextField() const;
+    QLabel* analysisTextField() const;
     // Opens or folds the pane and remembers the choice for the next results window.
     void setAnalysisShown(bool shown);
     static constexpr const char* kAnalysisShownKey = "analysisPaneShown";
