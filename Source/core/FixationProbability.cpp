@@ -8,33 +8,44 @@
 namespace orvane {
 namespace {
 
-// ψ(x)/ψ(m) for g(x) = −(B·x + C·x²), written as g(x) − g(m) = −(x − m)·(B + C·(x + m)) so that the
-// difference of two large exponents is never formed.
+// ψ(x)/ψ(m) for g(x) = −(B·x + C·x²), m where ψ is largest on [0, 1]. Near each candidate peak c the
+// exponent is taken as g(x) − g(c) = −(x − c)·(B + C·(x + c)) plus the constant g(c) − g(m): never the
+// difference of two large exponents, which for large N would leave noise that no refinement removes.
 struct ScaledIntegrand {
     double B = 0.0;
     double C = 0.0;
-    double m = 0.0; // where ψ is largest on [0, 1]
-    double operator()(double x) const { return std::exp(-(x - m) * (B + C * (x + m))); }
+    std::vector<double> centres; // the candidate peaks, ascending
+    std::vector<double> offsets; // g(c) − g(m) for each
+    double operator()(double x) const {
+        std::size_t k = 0;
+        for (std::size_t i = 1; i < centres.size(); ++i)
+            if (std::fabs(x - centres[i]) < std::fabs(x - centres[k]))
+                k = i;
+        const double c = centres[k];
+        return std::exp(-(x - c) * (B + C * (x + c)) + offsets[k]);
+    }
 };
 
 // Adaptive Simpson with Richardson's correction (Lyness): a panel is accepted when its two halves agree
-// with it to 15·tolerance, after a few forced splits so that a narrow feature is not missed.
+// with it to 15·tolerance, after a few forced splits so that a narrow feature is not missed. `budget`
+// bounds the integrand evaluations: past it, panels are accepted as they are rather than refined forever.
 double adaptiveSimpson(const ScaledIntegrand& f, double a, double b, double fa, double fm, double fb,
-                       double whole, double tolerance, int depth) {
+                       double whole, double tolerance, int depth, long& budget) {
     const double m = 0.5 * (a + b);
     const double lm = 0.5 * (a + m);
     const double rm = 0.5 * (m + b);
     const double flm = f(lm);
     const double frm = f(rm);
+    budget -= 2;
     const double left = (m - a) / 6.0 * (fa + 4.0 * flm + fm);
     const double right = (b - m) / 6.0 * (fm + 4.0 * frm + fb);
     const double delta = left + right - whole;
     constexpr int kMaxDepth = 60;
     constexpr int kForcedSplits = 3;
-    if (depth >= kMaxDepth || (depth >= kForcedSplits && std::fabs(delta) <= 15.0 * tolerance))
+    if (depth >= kMaxDepth || budget <= 0 || (depth >= kForcedSplits && std::fabs(delta) <= 15.0 * tolerance))
         return left + right + delta / 15.0;
-    return adaptiveSimpson(f, a, m, fa, flm, fm, left, 0.5 * tolerance, depth + 1) +
-           adaptiveSimpson(f, m, b, fm, frm, fb, right, 0.5 * tolerance, depth + 1);
+    return adaptiveSimpson(f, a, m, fa, flm, fm, left, 0.5 * tolerance, depth + 1, budget) +
+           adaptiveSimpson(f, m, b, fm, frm, fb, right, 0.5 * tolerance, depth + 1, budget);
 }
 
 double simpsonPanel(const ScaledIntegrand& f, double a, double b) {
@@ -55,6 +66,8 @@ double integrate(const ScaledIntegrand& f, double lo, double hi, const std::vect
     if (!(rough > 0.0))
         return 0.0;
     const double tolerance = 1e-12 * rough;
+    // Far more than any smooth integrand here needs (a few thousand); a bound, not a working limit.
+    long budget = 4'000'000;
     double sum = 0.0;
     for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
         const double a = cuts[i];
@@ -62,7 +75,8 @@ double integrate(const ScaledIntegrand& f, double lo, double hi, const std::vect
         const double fa = f(a);
         const double fm = f(0.5 * (a + b));
         const double fb = f(b);
-        sum += adaptiveSimpson(f, a, b, fa, fm, fb, (b - a) / 6.0 * (fa + 4.0 * fm + fb), tolerance, 0);
+        sum +=
+            adaptiveSimpson(f, a, b, fa, fm, fb, (b - a) / 6.0 * (fa + 4.0 * fm + fb), tolerance, 0, budget);
     }
     return sum;
 }
@@ -96,14 +110,21 @@ double fixationProbability(double p0, double N, double a, double b) {
     const double vertex = -B / (2.0 * C);
     if (vertex > 0.0 && vertex < 1.0)
         peaks.push_back(vertex);
-    ScaledIntegrand f{B, C, 0.0};
+    double m = 0.0;
     for (double x : peaks)
-        if (g(x) > g(f.m))
-            f.m = x;
+        if (g(x) > g(m))
+            m = x;
+    std::sort(peaks.begin(), peaks.end());
+    ScaledIntegrand f{B, C, peaks, {}};
+    for (double c : peaks)
+        f.offsets.push_back(-(c - m) * (B + C * (c + m)));
 
-    // ψ changes by a factor e over about 1/(|g'| + √|g''|) from each of these points: breakpoints at that
-    // distance and at its doublings resolve a narrow peak, however large N is.
+    // Panels end where the integrand changes the peak it is taken from. ψ changes by a factor e over
+    // about 1/(|g'| + √|g''|) from each peak: breakpoints at that distance and at its doublings resolve a
+    // narrow peak, however large N is.
     std::vector<double> breakpoints{p0};
+    for (std::size_t i = 0; i + 1 < peaks.size(); ++i)
+        breakpoints.push_back(0.5 * (peaks[i] + peaks[i + 1]));
     for (double x : peaks) {
         const double slope = std::fabs(B + 2.0 * C * x);
         const double scale = 1.0 / (slope + std::sqrt(2.0 * std::fabs(C)) + 1.0);

@@ -261,7 +261,8 @@ private slots:
                  qPrintable(QString::number(u, 'g', 17)));
     }
 
-    // Where the exponent is huge, scaling keeps the answer finite; symmetry gives it exactly.
+    // Where the exponent is huge, scaling keeps the answer finite and the integration ends; symmetry and
+    // Laplace's method give the answers.
     void fixationProbabilityAtExtremes() {
         // Symmetric under- and overdominance (a = −b): ψ is symmetric about 1/2, so u(1/2) = 1/2.
         QCOMPARE(orvane::fixationProbability(0.5, 1e6, 0.2, -0.2), 0.5);
@@ -270,6 +271,13 @@ private slots:
         QVERIFY(std::fabs(favoured - 1.0) < 1e-12);
         const double opposed = orvane::fixationProbability(0.99, 1e6, -0.1, -0.1);
         QVERIFY(opposed >= 0.0 && opposed < 1e-12);
+        // Two peaks a millionth wide at the ends, of nearly equal height: Laplace's method gives each end's
+        // mass, 1/B at 0 and e^(g(1))/|B + 2C| at 1 (B = 4Nb, C = 2N(a − b), g(1) = −2N(a + b)).
+        const double N = 433203126.4986698, a = -0.00073498408685601711, b = 0.00073498391576376802;
+        const double B = 4 * N * b, C = 2 * N * (a - b);
+        const double nearZero = 1 / B, nearOne = std::exp(-2 * N * (a + b)) / std::fabs(B + 2 * C);
+        const double u = orvane::fixationProbability(0.014275249493009991, N, a, b);
+        QVERIFY2(std::fabs(u / (nearZero / (nearZero + nearOne)) - 1) < 1e-5, qPrintable(QString::number(u)));
         QCOMPARE(orvane::fixationProbability(-0.1, 10, 0.1, 0.1), 0.0);
         QCOMPARE(orvane::fixationProbability(1.5, 10, 0.1, 0.1), 1.0);
         QVERIFY(std::isnan(orvane::fixationProbability(0.5, 0, 0.1, 0.1)));
