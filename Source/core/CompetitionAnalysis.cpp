@@ -3,8 +3,13 @@
 #include "Format.h"
 #include "PlotCodeParser.h"
 
+#include <algorithm>
+
 namespace orvane::competition {
 namespace {
+
+// The share of its carrying capacity below which a species counts as gone at the end of a run.
+constexpr double kGoneBelow = 0.01;
 
 constexpr const char* kSpecies1Wins = "species 1 excludes species 2";
 constexpr const char* kSpecies2Wins = "species 2 excludes species 1";
@@ -67,9 +72,11 @@ AnalysisLines analysis(const CompetitionParameters& sent, std::string_view evalu
     const Column* species2 = root.get("Species 2").column();
     if (!species1 || !species2 || species1->empty() || species2->empty())
         return lines;
+    // A run stops once both change slowly, which a loser dwindling towards 0 does too: it has gone when
+    // it holds less than 1% of its carrying capacity (or falls below the stability threshold).
     const double threshold = settings.competitionStabilityThreshold;
-    const bool present1 = species1->back() > threshold;
-    const bool present2 = species2->back() > threshold;
+    const bool present1 = species1->back() > std::max(threshold, kGoneBelow * K1);
+    const bool present2 = species2->back() > std::max(threshold, kGoneBelow * K2);
     const std::string run = present1 && present2 ? kStable
                             : present1           ? kSpecies1Wins
                             : present2           ? kSpecies2Wins

@@ -22,7 +22,8 @@ std::optional<std::string> theoreticalOutcome(double r1, double r2, double K1, d
                                               double a21);
 
 // The lines of a run from the record as it was sent and the engine's framed output. A species counts as
-// present at the end when its last value is above the stability threshold of `settings`.
+// present at the end when its last value is above 1% of its carrying capacity and above the stability
+// threshold of `settings`.
 AnalysisLines analysis(const CompetitionParameters& sent, std::string_view evaluatorOutput,
                        const Settings& settings);
 

@@ -492,6 +492,12 @@ private slots:
             << QStringList{"Outcome (theory): unstable coexistence (the winner depends on the start)",
                            "Coexistence equilibrium: N1 = 57.1429, N2 = 28.5714",
                            "Outcome (run): species 2 excludes species 1", "Run and theory agree: yes"};
+        // The run settles while the loser, far below its K, still dwindles: it counts as gone.
+        QTest::addRow("settled, loser dwindling")
+            << competitors(100, 100, 0.5, 1.5)
+            << QString::fromStdString(table(header, {{0, 20, 20}, {52.2, 99.9, 0.08}}, settled))
+            << QStringList{"Outcome (theory): species 1 excludes species 2",
+                           "Outcome (run): species 1 excludes species 2", "Run and theory agree: yes"};
         QTest::addRow("run cut short")
             << competitors(100, 100, 0.5, 1.5)
             << QString::fromStdString(table(header, {{0, 20, 20}, {5, 60, 10}}))
