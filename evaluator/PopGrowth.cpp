@@ -101,7 +101,10 @@ int runPopGrowth(int argc, char* argv[]) {
         numberOfTrials = 1;
     if (lag < 0) {
         // A negative lag would look into points not computed yet: it runs as no lag at all.
-        std::fprintf(stderr, "Orvane (PopGrowth) warning, negative growth time lag (%lf) treated as 0.\n",
+        // Fixed notation reads best, but would print a huge lag with hundreds of digits.
+        std::fprintf(stderr,
+                     lag > -1e9 ? "Orvane (PopGrowth) warning, negative growth time lag (%lf) treated as 0.\n"
+                                : "Orvane (PopGrowth) warning, negative growth time lag (%g) treated as 0.\n",
                      lag);
         lag = 0;
     }

@@ -115,9 +115,9 @@ void PredatorPreyDocument::setupParametersWindow(QWidget* content) {
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
         {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1},
     };
-    for (const auto& [keys, step] : tabKeys)
-        connect(new QShortcut(keys, content), &QShortcut::activated, this,
-                [this, step] { selectNextTab(step); });
+    for (const auto& tabKey : tabKeys)
+        connect(new QShortcut(tabKey.first, content), &QShortcut::activated, this,
+                [this, step = tabKey.second] { selectNextTab(step); });
 }
 
 void PredatorPreyDocument::windowControllerDidLoadNib() {

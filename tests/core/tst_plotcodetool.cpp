@@ -54,7 +54,7 @@ private slots:
     void valueForms_data();
     void valueForms();
     void realsReadBack();
-    void cycleIsCut();
+    void sharedStructuresWrittenOnce();
 };
 
 void TestPlotCodeTool::threeTextsToExactJson() {
@@ -95,7 +95,10 @@ void TestPlotCodeTool::helpAndStandardInput() {
     // "-" reads standard input, in its place among the files.
     const Run piped = runTool({kData + "engine.txt", "-"}, "alpha: REF Time\n");
     QCOMPARE(piped.status, 0);
-    QVERIFY2(piped.out.contains("\"alpha\": {\"column\": [0, 0.10000000000000001, 0.20000000000000001]}"),
+    // Keys in byte order: the column is written under "Time", and "alpha" refers to it.
+    QVERIFY2(piped.out.contains("\"Time\": {\"shared\": 1, \"value\": {\"column\": [0, 0.10000000000000001, "
+                                "0.20000000000000001]}}") &&
+                 piped.out.contains("\"alpha\": {\"ref\": 1}"),
              piped.out.constData());
 }
 
@@ -119,10 +122,14 @@ void TestPlotCodeTool::valueForms_data() {
                       "m: MATRIX\nEND MATRIX\nBEGIN DATA\nc\nEND DATA")
         << QByteArray("{\n  \"c\": {\"column\": []},\n  \"d\": {},\n  \"l\": [],\n"
                       "  \"m\": {\"matrix\": []}\n}\n");
-    QTest::addRow("shared list in full at each place")
+    QTest::addRow("shared list once, then referred to")
         << QByteArray("a: LIST\nx\nEND LIST\nb: LIST\nREF a\nREF a\nEND LIST")
-        << QByteArray("{\n  \"a\": [\n    \"x\"\n  ],\n  \"b\": [\n    [\n      \"x\"\n    ],\n"
-                      "    [\n      \"x\"\n    ]\n  ]\n}\n");
+        << QByteArray("{\n  \"a\": {\"shared\": 1, \"value\": [\n    \"x\"\n  ]},\n"
+                      "  \"b\": [\n    {\"ref\": 1},\n    {\"ref\": 1}\n  ]\n}\n");
+    QTest::addRow("shared column")
+        << QByteArray("BEGIN DATA\nc\n1\nEND DATA\nd: REF c")
+        << QByteArray(
+               "{\n  \"c\": {\"shared\": 1, \"value\": {\"column\": [1]}},\n  \"d\": {\"ref\": 1}\n}\n");
 }
 
 void TestPlotCodeTool::valueForms() {
@@ -155,7 +162,15 @@ void TestPlotCodeTool::realsReadBack() {
     }
 }
 
-void TestPlotCodeTool::cycleIsCut() {
+void TestPlotCodeTool::sharedStructuresWrittenOnce() {
+    // Each level refers to the one below twice: written in full at each place, 30 levels would take
+    // gigabytes.
+    std::string code = "l0: LIST\nx\nEND LIST\n";
+    for (int level = 1; level <= 30; ++level)
+        code += "l" + std::to_string(level) + ": LIST\nREF l" + std::to_string(level - 1) + "\nREF l" +
+                std::to_string(level - 1) + "\nEND LIST\n";
+    QVERIFY(json(code).size() < 5000);
+
     // Plot code cannot build a cycle, but code can; the writer must still end.
     auto outer = makeDictionary();
     auto list = makeList();
@@ -164,8 +179,8 @@ void TestPlotCodeTool::cycleIsCut() {
     list->push_back(Value(outer));
     list->push_back(Value(list));
     QCOMPARE(QByteArray::fromStdString(plotCodeJson(Value(outer))),
-             QByteArray("{\n  \"list\": [\n    {\"cycle\": true},\n    {\"cycle\": true}\n  ],\n"
-                        "  \"n\": {\"int\": 1}\n}\n"));
+             QByteArray("{\"shared\": 1, \"value\": {\n  \"list\": {\"shared\": 2, \"value\": [\n"
+                        "    {\"ref\": 1},\n    {\"ref\": 2}\n  ]},\n  \"n\": {\"int\": 1}\n}}\n"));
     list->clear(); // break the cycle so that the records are freed
 }
 

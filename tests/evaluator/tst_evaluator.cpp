@@ -301,6 +301,8 @@ void TestEvaluator::negativeLagRunsAsNoLag() {
     QCOMPARE(negative.err,
              QByteArray("Orvane (PopGrowth) warning, negative growth time lag (-2.500000) treated as 0.\n"));
     QCOMPARE(none.err, QByteArray());
+    QCOMPARE(run(words(arguments.arg(0).arg(-1e300))).err,
+             QByteArray("Orvane (PopGrowth) warning, negative growth time lag (-1e+300) treated as 0.\n"));
 
     // Stepped with Runge-Kutta, where the stages look the lag up again.
     const QString stepped = QStringLiteral("0 6 10 0.8 0 0 1 %1 100 0 0 1 0 0 1 0.01 1 0.25 9");

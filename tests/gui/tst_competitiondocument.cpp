@@ -296,8 +296,8 @@ private slots:
             QCOMPARE(number(*d, "initialPopulation1TextField"), n1);
         if (n2 == 0.0 || n2 == 80.0)
             QCOMPARE(number(*d, "initialPopulation2TextField"), n2);
-        QCOMPARE(crosshair(*d),
-                 Point(number(*d, "initialPopulation1TextField"), number(*d, "initialPopulation2TextField")));
+        QCOMPARE(crosshair(*d), (Point{number(*d, "initialPopulation1TextField"),
+                                       number(*d, "initialPopulation2TextField")}));
 
         // A choice the file does not hold yet: the document is modified, and the record takes it on saving.
         QVERIFY(d->isModified());
@@ -406,7 +406,7 @@ private slots:
         QCOMPARE(d->fineTunePanel()->pointStep(), 0.25);
         QCOMPARE(xMax(*d), 150.0);
         QCOMPARE(orvane::readReal(*selectorPlot(*d), keys::yMax), 90.0);
-        QCOMPARE(crosshair(*d), Point(12.5, 40));
+        QCOMPARE(crosshair(*d), (Point{12.5, 40}));
 
         // Saved unchanged: the same bytes, padding and the unused epsilon included.
         const QString copy = dir.filePath("copy.competition");

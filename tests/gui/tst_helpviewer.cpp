@@ -127,15 +127,17 @@ private slots:
         QPdfDocument manual;
         Q_INIT_RESOURCE(orvane);
         QCOMPARE(manual.load(":/manual/manual.pdf"), QPdfDocument::Error::None);
-        QCOMPARE(manual.pageCount(), 6);
+        // The experiments' pages keep their numbers; the pictures follow them.
+        QVERIFY(manual.pageCount() > 6);
         QPdfBookmarkModel outline;
         outline.setDocument(&manual);
         QStringList titles;
         for (int i = 0; i < outline.rowCount(); ++i)
             titles << outline.index(i, 0).data().toString() + '@' +
                           outline.index(i, 0).data(int(QPdfBookmarkModel::Role::Page)).toString();
-        QCOMPARE(titles, (QStringList{"Overview@0", "Population growth@1", "Predator and prey@2",
-                                      "Population genetics@3", "Life table@4", "Competition@5"}));
+        QCOMPARE(titles,
+                 (QStringList{"Overview@0", "Population growth@1", "Predator and prey@2",
+                              "Population genetics@3", "Life table@4", "Competition@5", "Pictures@6"}));
     }
 };
 

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
-#include <vector>
+#include <unordered_map>
 
 namespace orvane {
 namespace {
@@ -16,6 +16,7 @@ public:
     explicit JsonWriter(std::function<bool(std::string&)> flush) : _flush(std::move(flush)) {}
 
     bool write(const Value& value) {
+        countPlaces(value);
         this->value(value, 0);
         _out += '\n';
         return drain();
@@ -60,27 +61,72 @@ private:
             _out += "]}";
             return;
         case Value::Kind::Column:
-            column(*v.column());
-            return;
         case Value::Kind::Matrix:
-            matrix(*v.matrix(), indent);
-            return;
         case Value::Kind::List:
         case Value::Kind::Dictionary:
-            container(v, indent);
+            shared(v, indent);
             return;
         }
     }
 
-    void container(const Value& v, int indent) {
-        const void* identity = v.list() ? static_cast<const void*>(v.list()) : v.dictionary();
-        for (const void* open : _path) {
-            if (open == identity) {
-                _out += "{\"cycle\": true}";
+    static const void* identity(const Value& v) {
+        if (v.list())
+            return v.list();
+        if (v.dictionary())
+            return v.dictionary();
+        if (v.matrix())
+            return v.matrix();
+        return v.column();
+    }
+
+    // How many places each container stands at; a container's contents are walked once, so shared
+    // and self-containing structures are counted in time linear in their size.
+    void countPlaces(const Value& v) {
+        const void* id = identity(v);
+        if (!id || _places[id]++ > 0)
+            return;
+        if (const List* list = v.list()) {
+            for (const Value& element : *list)
+                countPlaces(element);
+        } else if (const Dictionary* dictionary = v.dictionary()) {
+            for (const auto& [key, element] : *dictionary)
+                countPlaces(element);
+        }
+    }
+
+    // A container at one place is written in full; one at several places in full the first time, with an
+    // id, and as a reference to that id afterwards (a container holding itself included).
+    void shared(const Value& v, int indent) {
+        const void* id = identity(v);
+        if (_places[id] > 1) {
+            if (const auto written = _ids.find(id); written != _ids.end()) {
+                _out += "{\"ref\": ";
+                _out += std::to_string(written->second);
+                _out += '}';
                 return;
             }
+            const int number = static_cast<int>(_ids.size()) + 1;
+            _ids.emplace(id, number);
+            _out += "{\"shared\": ";
+            _out += std::to_string(number);
+            _out += ", \"value\": ";
+            contents(v, indent);
+            _out += '}';
+            return;
         }
-        _path.push_back(identity);
+        contents(v, indent);
+    }
+
+    void contents(const Value& v, int indent) {
+        if (v.column())
+            column(*v.column());
+        else if (v.matrix())
+            matrix(*v.matrix(), indent);
+        else
+            container(v, indent);
+    }
+
+    void container(const Value& v, int indent) {
         if (const List* list = v.list()) {
             if (list->empty()) {
                 _out += "[]";
@@ -117,7 +163,6 @@ private:
                 _out += '}';
             }
         }
-        _path.pop_back();
     }
 
     void matrix(const Matrix& m, int indent) {
@@ -224,7 +269,8 @@ private:
 
     std::function<bool(std::string&)> _flush;
     std::string _out;
-    std::vector<const void*> _path;
+    std::unordered_map<const void*, int> _places;
+    std::unordered_map<const void*, int> _ids;
     bool _ok = true;
 };
 

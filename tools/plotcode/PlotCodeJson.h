@@ -5,8 +5,9 @@
 //   matrix      {"matrix": [["cell", ...], ...]}
 //   column      {"column": [x, ...]}
 // Reals have 17 significant digits, so they read back to the same double; not-a-number and the
-// infinities are the strings "nan", "inf" and "-inf". A container reached at several places is written in
-// full at each; one that contains itself is written as {"cycle": true} where it recurs.
+// infinities are the strings "nan", "inf" and "-inf". A container reached at several places (a REF makes
+// one) is written once, where it is first reached, as {"shared": n, "value": ...}, and as {"ref": n} at
+// every later place, so the output grows with the tree's size and not with its number of paths.
 #pragma once
 
 #include "Value.h"
