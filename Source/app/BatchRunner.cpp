@@ -391,6 +391,9 @@ void writeOutputs(BatchDocument& b, const QDir& dir, const Options& options, QTe
     write(b.name + QStringLiteral(" Parameters.txt"),
           stringOf(first, orvane::keys::parametersReport).toUtf8());
     write(b.name + QStringLiteral(" Results.txt"), stringOf(first, orvane::keys::resultsReport).toUtf8());
+    // What the results window's analysis pane shows, line for line.
+    write(b.name + QStringLiteral(" Analysis.txt"),
+          QByteArray::fromStdString(orvane::analysisText(d->plotWindowController()->analysis())));
     for (const OrvaneDocument::ExportFile& f : d->batchExports())
         write(b.name + u' ' + f.suffix, f.contents);
     if (options.plotCode) {
@@ -446,8 +449,9 @@ QString BatchRunner::usage() {
                "Calculates each document once, without windows, and writes into DIR (default: the current\n"
                "folder) \"D - S.F\" for each plot S of document D and format F (\"D - S.txt\" with the data "
                "of\n"
-               "a table), \"D Parameters.txt\", \"D Results.txt\" and, where the run filled one, \"D "
-               "Trials.txt\".\n"
+               "a table), \"D Parameters.txt\", \"D Results.txt\", \"D Analysis.txt\" (what theory "
+               "predicts\n"
+               "beside the run) and, where the run filled one, \"D Trials.txt\".\n"
                "One line per plot goes to standard output: \"D: S: comment\" (a line break in them written "
                "as\n"
                "\\n). Documents of the same name are written as \"D 2\", \"D 3\", ..., which is said first.\n"

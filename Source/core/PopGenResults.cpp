@@ -198,6 +198,7 @@ TrialCalculation finishCalculation(std::string_view evaluatorOutput, const PopGe
         "Mean Population Fitness", 0.0, 1.0, 10, Curve::curveWithX(frequency2, fitness2), "", c);
 
     c.showMultipleTrialsWindow = params.multipleTrials != 0 && params.numberOfTrials > 1;
+    c.runTrials = c.newTrials;
     if (!c.showMultipleTrialsWindow)
         c.newTrials.pop_back(); // the table keeps multiple-trials results only
     return c;

@@ -197,6 +197,7 @@ TrialCalculation finishCalculation(std::string_view evaluatorOutput, const PopGr
     result.resultsReport = resultsReportWithTimeIntervalsData(*times, *sizes, result.parametersReport);
     result.plots = {plotRecord(times, sizes, result.comment, result.parametersReport, result.resultsReport)};
     result.showMultipleTrialsWindow = params.multipleTrials != 0 && params.numberOfTrials > 1;
+    result.runTrials = trials;
     if (!result.showMultipleTrialsWindow)
         trials.pop_back(); // such a calculation ran one trial, which the table does not keep
     result.newTrials = std::move(trials);

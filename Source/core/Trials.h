@@ -35,6 +35,9 @@ struct TrialCalculation {
     // Trial records to append to the document's trials list: only a multiple-trials calculation keeps its
     // trials; when data are missing, the records cut from the text are kept as they are.
     std::vector<DictionaryPtr> newTrials;
+    // Every trial of this calculation, also the one of a single-trial run that the table does not keep:
+    // the analysis reads them all.
+    std::vector<DictionaryPtr> runTrials;
     // Set when the text lacks data the experiment needs: show it on the document's window; no plots.
     std::optional<Alert> alert;
 

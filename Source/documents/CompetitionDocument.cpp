@@ -1,6 +1,7 @@
 #include "CompetitionDocument.h"
 
 #include "ColorWell.h"
+#include "CompetitionAnalysis.h"
 #include "CompetitionPlots.h"
 #include "NumberText.h"
 #include "PlotView.h"
@@ -192,6 +193,10 @@ QStringList CompetitionDocument::argumentsForEvaluator() {
 
 QString CompetitionDocument::parametersReport() {
     return QString::fromStdString(params.parametersReport(settings()));
+}
+
+orvane::AnalysisLines CompetitionDocument::analysisLines(const orvane::TrialCalculation*) {
+    return competition::analysis(params, evaluatorOutput(), settings());
 }
 
 std::string CompetitionDocument::generatePlotCode() {

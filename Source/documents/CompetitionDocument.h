@@ -32,6 +32,7 @@ public:
     QString parametersReport() override;
     // The report, the two wells' colours and five fresh curve identifiers.
     std::string generatePlotCode() override;
+    orvane::AnalysisLines analysisLines(const orvane::TrialCalculation* calculation) override;
 
     // --- The parameters window ----------------------------------------------------------------------
     ColorWell* colorWell1() const;

@@ -1,5 +1,7 @@
 #include "LifeTableDocument.h"
 
+#include "LifeTableAnalysis.h"
+
 #include "NumberText.h"
 #include "Resources.h"
 
@@ -197,6 +199,10 @@ QStringList LifeTableDocument::argumentsForEvaluator() {
 
 QString LifeTableDocument::parametersReport() {
     return QString::fromStdString(params.parametersReport());
+}
+
+orvane::AnalysisLines LifeTableDocument::analysisLines(const orvane::TrialCalculation*) {
+    return lifetable::analysis(_calculated ? *_calculated : params, evaluatorOutput());
 }
 
 std::string LifeTableDocument::generatePlotCode() {

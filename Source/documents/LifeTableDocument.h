@@ -35,6 +35,7 @@ public:
     QString parametersReport() override;
     // With the reports of the record the last calculation was started with.
     std::string generatePlotCode() override;
+    orvane::AnalysisLines analysisLines(const orvane::TrialCalculation* calculation) override;
 
     // The window is read first, so the file holds what the window shows.
     QByteArray dataOfType(const QString& typeName) override;

@@ -338,6 +338,8 @@ void OrvaneDocument::finishCalculation() {
         presentTrialCalculation(std::move(*c));
         return;
     }
+    // Before the plot code: generating it may forget the record the run was sent with.
+    _plotWindowController->setAnalysis(analysisLines(nullptr));
     setPlotCodeStrings();
     _plotWindowController->setWindowTitle(titleForPlotWindow());
     _plotWindowController->setPlotCode({std::string(_evaluatorOutput), generatedPlotCode, fixedPlotCode});
@@ -361,6 +363,7 @@ void OrvaneDocument::presentTrialCalculation(orvane::TrialCalculation c) {
                      QString::fromStdString(c.alert->informativeText));
         return;
     }
+    _plotWindowController->setAnalysis(analysisLines(&c));
     presentPlots(c.plots);
     updateWindowTitles();
     if (_trialsWindow)

@@ -8,6 +8,7 @@
 // an experiment that builds its plots from the numbers, interprets the result in interpretResult.
 #pragma once
 
+#include "Analysis.h"
 #include "Document.h"
 #include "PlotWindowController.h"
 #include "Settings.h"
@@ -71,6 +72,13 @@ public:
     // An experiment that builds its plots from the numbers interprets the framed result here; nothing
     // means the plot code path.
     virtual std::optional<orvane::TrialCalculation> interpretResult(std::string_view) { return std::nullopt; }
+
+    // What theory predicts beside this run, for the results window's analysis pane and the batch mode's
+    // "Analysis.txt". Asked once the result is in, before the plots are made: evaluatorOutput() is the
+    // framed result, and `calculation` what interpretResult made of it (null on the plot code path).
+    virtual orvane::AnalysisLines analysisLines(const orvane::TrialCalculation* /*calculation*/) {
+        return {};
+    }
 
     // A calculation whose output would not fit in memory is refused before it starts (the record has
     // been read from the window). Nothing: go ahead.

@@ -17,6 +17,7 @@
 #include <QDir>
 
 #include <QMenu>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QToolButton>
 #include <algorithm>
@@ -78,6 +79,7 @@ PlotWindowController::PlotWindowController(QWidget* parent)
     auto* saveMenu = new QMenu(this);
     saveMenu->addAction(ui->saveParametersAsTextMenuItem);
     saveMenu->addAction(ui->saveResultsAsTextMenuItem);
+    saveMenu->addAction(ui->saveAnalysisAsTextMenuItem);
     saveMenu->addSeparator();
     saveMenu->addAction(ui->savePlotAsTIFFMenuItem);
     saveMenu->addAction(ui->savePlotAsPDFMenuItem);
@@ -90,6 +92,10 @@ PlotWindowController::PlotWindowController(QWidget* parent)
             &PlotWindowController::saveParametersAsText);
     connect(ui->saveResultsAsTextMenuItem, &QAction::triggered, this,
             &PlotWindowController::saveResultsAsText);
+    connect(ui->saveAnalysisAsTextMenuItem, &QAction::triggered, this,
+            &PlotWindowController::saveAnalysisAsText);
+    connect(ui->analysisToggleButton, &QToolButton::clicked, this,
+            [this] { setAnalysisShown(ui->analysisTextField->isHidden()); });
 
     // The view's own actions: grid, logarithmic axis, drawing parameters, pictures.
     PlotView* view = ui->plotView;
@@ -115,6 +121,8 @@ PlotWindowController::PlotWindowController(QWidget* parent)
             &PlotWindowController::addSelectedPlotToAccumulator);
 
     setPlots({});
+    setAnalysis({});
+    showAnalysisState(QSettings().value(QLatin1String(kAnalysisShownKey), true).toBool());
 }
 
 PlotWindowController::~PlotWindowController() {
@@ -258,6 +266,46 @@ void PlotWindowController::synchronizeWindow() {
     ui->saveParametersAsTextMenuItem->setEnabled(true);
     ui->saveResultsAsTextMenuItem->setEnabled(true);
     ui->plotArea->update();
+}
+
+// --- The analysis ---------------------------------------------------------------------------------------
+
+QWidget* PlotWindowController::analysisPane() const {
+    return ui->analysisPane;
+}
+
+QToolButton* PlotWindowController::analysisToggleButton() const {
+    return ui->analysisToggleButton;
+}
+
+QLabel* PlotWindowController::analysisTextField() const {
+    return ui->analysisTextField;
+}
+
+void PlotWindowController::setAnalysis(orvane::AnalysisLines lines) {
+    _analysis = std::move(lines);
+    QStringList text;
+    for (const std::string& line : _analysis)
+        text << QString::fromStdString(line);
+    ui->analysisTextField->setText(text.join(u'\n'));
+    ui->analysisPane->setVisible(!_analysis.empty());
+    ui->saveAnalysisAsTextMenuItem->setEnabled(!_analysis.empty());
+}
+
+void PlotWindowController::setAnalysisShown(bool shown) {
+    showAnalysisState(shown);
+    QSettings().setValue(QLatin1String(kAnalysisShownKey), shown);
+}
+
+void PlotWindowController::showAnalysisState(bool shown) {
+    ui->analysisToggleButton->setArrowType(shown ? Qt::DownArrow : Qt::RightArrow);
+    ui->analysisTextField->setVisible(shown);
+}
+
+void PlotWindowController::saveAnalysisAsText() {
+    if (!_analysis.empty())
+        saveString(QString::fromStdString(orvane::analysisText(_analysis)),
+                   QStringLiteral("Untitled Analysis"), QStringLiteral("analysis"));
 }
 
 // --- Saving the reports ---------------------------------------------------------------------------------

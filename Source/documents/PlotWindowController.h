@@ -1,8 +1,10 @@
 // The results window of a document: turns the plot-code texts of one calculation into a list of plot
 // records (or takes a ready-made list), offers them in its plot menu, shows the chosen one in the plot
-// view or in the custom view it names, shows its comment, and saves its reports and pictures.
+// view or in the custom view it names, shows its comment and, under it, the run's analysis (a pane that
+// folds away, open or closed as it was last left), and saves its reports, the analysis and pictures.
 #pragma once
 
+#include "Analysis.h"
 #include "Value.h"
 
 #include <QHash>
@@ -59,6 +61,16 @@ public:
     // The eight tools that follow the shown plot.
     QList<QWidget*> plotTools() const;
 
+    // The run's analysis: shown in the pane (hidden when there is none) and saved by "Analysis as Text".
+    void setAnalysis(orvane::AnalysisLines lines);
+    const orvane::AnalysisLines& analysis() const { return _analysis; }
+    QWidget* analysisPane() const;
+    QToolButton* analysisToggleButton() const;
+    QLabel* analysisTextField() const;
+    // Opens or folds the pane and remembers the choice for the next results window.
+    void setAnalysisShown(bool shown);
+    static constexpr const char* kAnalysisShownKey = "analysisPaneShown";
+
     // Writes text to path atomically in UTF-8; on failure the alert of the report saves ("parameters" or
     // "results" names the report). Returns whether the file was written.
     bool writeReport(const QString& text, const QString& path, const QString& report);
@@ -77,6 +89,7 @@ public:
 
     void saveParametersAsText();
     void saveResultsAsText();
+    void saveAnalysisAsText();
 
     // Sends the shown plot's curves to the accumulator (PlotWindowAccumulator.cpp): the first plot sent
     // gives the accumulator its frame; each curve not yet collected is named in the name sheet, one after
@@ -97,6 +110,7 @@ private:
     void nameSheetEnded(int result);
 
     void synchronizeWindow();
+    void showAnalysisState(bool shown);
     void fitPlotMenuToTitles();
     void saveString(const QString& text, const QString& defaultName, const QString& report);
     QWidget* customView(const QString& name);
@@ -104,6 +118,7 @@ private:
     Ui::Plot* ui;
     std::vector<std::string> _plotCodeStrings;
     QList<orvane::DictionaryPtr> _plots;
+    orvane::AnalysisLines _analysis;
     orvane::DictionaryPtr _selectedPlot;
     orvane::DictionaryPtr _selectedCurve;
     QPointer<QWidget> _shownView;

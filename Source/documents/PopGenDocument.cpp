@@ -1,5 +1,7 @@
 #include "PopGenDocument.h"
 
+#include "PopGenAnalysis.h"
+
 #include "TrialsWindow.h"
 
 #include <QHeaderView>
@@ -98,6 +100,13 @@ QString PopGenDocument::parametersReport() {
 
 std::optional<orvane::TrialCalculation> PopGenDocument::interpretResult(std::string_view output) {
     return popgen::finishCalculation(output, params, settings());
+}
+
+orvane::AnalysisLines PopGenDocument::analysisLines(const orvane::TrialCalculation* calculation) {
+    if (!calculation)
+        return {};
+    // Trials are judged at the comment's threshold, whether or not the run stopped there.
+    return popgen::analysis(params, calculation->runTrials, settings().popGeneticsFixationLossThreshold);
 }
 
 orvane::DictionaryPtr PopGenDocument::resultsPlot(popgen::PlotIndex index) const {

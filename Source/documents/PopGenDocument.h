@@ -20,6 +20,7 @@ public:
     QStringList argumentsForEvaluator() override;
     QString parametersReport() override;
     std::optional<orvane::TrialCalculation> interpretResult(std::string_view output) override;
+    orvane::AnalysisLines analysisLines(const orvane::TrialCalculation* calculation) override;
 
     std::vector<std::string> multipleTrialsColumnTitles() const override;
     std::string multipleTrialsCellText(std::span<const orvane::DictionaryPtr> rows, int row,

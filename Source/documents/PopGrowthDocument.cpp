@@ -1,5 +1,7 @@
 #include "PopGrowthDocument.h"
 
+#include "PopGrowthAnalysis.h"
+
 #include "RecordKeys.h"
 #include "TrialsWindow.h"
 
@@ -149,6 +151,12 @@ bool PopGrowthDocument::setExtraBatchParameter(const QString& name, const QStrin
 
 std::optional<orvane::TrialCalculation> PopGrowthDocument::interpretResult(std::string_view output) {
     return popgrowth::finishCalculation(output, params, settings());
+}
+
+orvane::AnalysisLines PopGrowthDocument::analysisLines(const orvane::TrialCalculation* calculation) {
+    if (!calculation)
+        return {};
+    return popgrowth::analysis(params, isStochastic(), calculation->runTrials, settings());
 }
 
 orvane::DictionaryPtr PopGrowthDocument::populationResults() const {

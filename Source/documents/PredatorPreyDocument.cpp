@@ -1,5 +1,7 @@
 #include "PredatorPreyDocument.h"
 
+#include "PredatorPreyAnalysis.h"
+
 #include "ColorWell.h"
 #include "Curve.h"
 #include "FineTunePanel.h"
@@ -274,6 +276,11 @@ QStringList PredatorPreyDocument::argumentsForEvaluator() {
 
 QString PredatorPreyDocument::parametersReport() {
     return QString::fromStdString(_data.current().parametersReport(epsilonSetting()));
+}
+
+orvane::AnalysisLines PredatorPreyDocument::analysisLines(const orvane::TrialCalculation*) {
+    // Asked before the plot code, while the record the run was sent with is still kept.
+    return orvane::predatorprey::analysis(_calculatedRecord.value_or(_data.current()), evaluatorOutput());
 }
 
 std::string PredatorPreyDocument::generatePlotCode() {

@@ -54,6 +54,7 @@ public:
     QString parametersReport() override;
     // The report, the wells' colours, five curve identifiers and the isoclines of the calculated model.
     std::string generatePlotCode() override;
+    orvane::AnalysisLines analysisLines(const orvane::TrialCalculation* calculation) override;
 
     QByteArray dataOfType(const QString& typeName) override;
     bool readFromData(const QByteArray& data, const QString& typeName, QString* error) override;

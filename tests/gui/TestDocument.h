@@ -55,6 +55,10 @@ public:
     QString titleForPlotWindow() override { return QStringLiteral("Test Results: %1").arg(displayName()); }
     void helpButton() override;
     void finishCalculation() override;
+    // One line naming the count the run reached.
+    orvane::AnalysisLines analysisLines(const orvane::TrialCalculation*) override {
+        return {"Count: " + std::to_string(params.count)};
+    }
 
     QByteArray dataOfType(const QString& typeName) override;
     bool readFromData(const QByteArray& data, const QString& typeName, QString* error) override;

@@ -103,8 +103,10 @@ private slots:
                  (QStringList{"Untitled - Table.txt", "Untitled - Value-Time.png",
                               "Untitled - Value-Time.svg", "Untitled 2 - Table.txt",
                               "Untitled 2 - Value-Time.png", "Untitled 2 - Value-Time.svg",
-                              "Untitled 2 Parameters.txt", "Untitled 2 Results.txt", "Untitled 2 Trials.txt",
+                              "Untitled 2 Analysis.txt", "Untitled 2 Parameters.txt",
+                              "Untitled 2 Results.txt", "Untitled 2 Trials.txt", "Untitled Analysis.txt",
                               "Untitled Parameters.txt", "Untitled Results.txt", "Untitled Trials.txt"}));
+        QCOMPARE(readFile(out + "/Untitled Analysis.txt"), QByteArray("Count: 4\n"));
         QCOMPARE(readFile(out + "/Untitled - Table.txt"), QByteArray("1\t2\n3\t4\n"));
         QCOMPARE(readFile(out + "/Untitled Parameters.txt"), QByteArray("Test:\n\nValue: 0.5\nCount: 4"));
         QVERIFY(readFile(out + "/Untitled Results.txt").startsWith("value: DBL 0.5\ncomment: Reached 4\n"));

@@ -1,13 +1,21 @@
 // Every experiment kind through the same table: its registration and window, the files it refuses or
 // survives (short, long, random, extreme values, special files), absurd work refused before the engine
-// starts, and the batch mode's refusals and outputs with the engine of this build.
+// starts, and the batch mode's refusals and outputs with the engine of this build, its analysis file
+// beside what the results window's pane shows.
 
+#include "CompetitionDocument.h"
 #include "DocumentController.h"
 #include "DocumentKind.h"
 #include "GuiTestSupport.h"
+#include "LifeTableDocument.h"
+#include "PlotWindowController.h"
+#include "PopGenDocument.h"
+#include "PopGrowthDocument.h"
+#include "PredatorPreyDocument.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -58,6 +66,19 @@ std::unique_ptr<OrvaneDocument> open(const QString& path, QString* informative) 
     QString message;
     return std::unique_ptr<OrvaneDocument>(
         DocumentController::shared()->makeDocumentWithContentsOfFile(path, &message, informative));
+}
+
+// A document of the kind that runs the engine of this build in this process.
+std::unique_ptr<OrvaneDocument> withEngineOfThisBuild(const QString& kind) {
+    if (kind == "growth")
+        return std::make_unique<WithEngineOfThisBuild<PopGrowthDocument>>();
+    if (kind == "predatorprey")
+        return std::make_unique<WithEngineOfThisBuild<PredatorPreyDocument>>();
+    if (kind == "genetics")
+        return std::make_unique<WithEngineOfThisBuild<PopGenDocument>>();
+    if (kind == "lifetable")
+        return std::make_unique<WithEngineOfThisBuild<LifeTableDocument>>();
+    return std::make_unique<WithEngineOfThisBuild<CompetitionDocument>>();
 }
 
 void addKindRows() {
@@ -213,6 +234,56 @@ private slots:
         QVERIFY(timer.elapsed() < 60000);
     }
 
+    void analysisInPaneAndFile_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("sets");
+        QTest::addColumn<QString>("firstLine");
+        QTest::addRow("growth") << "growth"
+                                << QStringList{"modelType=1", "differenceEquation=1", "rateOfIncrease=2.2"}
+                                << "Exact N(T): 100";
+        QTest::addRow("predatorprey") << "predatorprey" << QStringList{"integratorType=0"}
+                                      << "Equilibrium: prey = 83.3333, predator = 3.3333";
+        QTest::addRow("genetics") << "genetics"
+                                  << QStringList{"simulateGeneticSelection=1", "genotypeAaFitness=1.1",
+                                                 "drift=1", "numberOfTrials=20", "populationSize=20"}
+                                  << "Selection: overdominance";
+        QTest::addRow("lifetable") << "lifetable" << QStringList{"lifeTable=100,1,0;50,0.5,1;25,0.25,1"}
+                                   << "Dominant eigenvalue (lambda): 0.884646";
+        QTest::addRow("competition") << "competition" << QStringList{}
+                                     << "Outcome (theory): stable coexistence";
+    }
+
+    // The batch mode's "D Analysis.txt" holds, line for line, what the results window's pane shows after
+    // the same calculation in the application.
+    void analysisInPaneAndFile() {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, sets);
+        QFETCH(QString, firstLine);
+        sets << "randomSeed=5";
+        QTemporaryDir dir;
+        QStringList args{"--output", dir.path(), "--format", "png", "--size", "200x150"};
+        for (const QString& set : sets)
+            args << "--set" << set;
+        const Run r = batch(args << "--new" << kind);
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        const QString file = QString::fromUtf8(readFile(dir.filePath("Untitled Analysis.txt")));
+        QVERIFY2(file.startsWith(firstLine + '\n') && file.endsWith('\n'), qPrintable(file));
+
+        std::unique_ptr<OrvaneDocument> d = withEngineOfThisBuild(kind);
+        d->makeWindowControllers();
+        for (const QString& set : sets) {
+            const QStringList nameAndValue = set.split('=');
+            QVERIFY(d->setBatchParameter(nameAndValue[0], nameAndValue[1], nullptr));
+        }
+        d->synchronizeUserInterfaceToParams();
+        bool delivered = false;
+        calculate(*d, &delivered);
+        QVERIFY(delivered);
+        PlotWindowController* w = d->plotWindowController();
+        QVERIFY(!w->analysisPane()->isHidden());
+        QCOMPARE(w->analysisTextField()->text() + '\n', file);
+    }
+
     void batchRunsEveryKind_data() {
         QTest::addColumn<QString>("kind");
         addKindRows();
@@ -231,6 +302,7 @@ private slots:
         const QStringList files = QDir(dir.path()).entryList(QDir::Files);
         QVERIFY(files.contains("Untitled Parameters.txt"));
         QVERIFY(files.contains("Untitled Results.txt"));
+        QVERIFY(files.contains("Untitled Analysis.txt"));
         QVERIFY(!files.filter(QRegularExpression("^Untitled - .*\\.(png|txt)$")).isEmpty());
         const bool generates = !kindNamed(kind).plotTemplate.isEmpty();
         QCOMPARE(files.contains("Untitled Plot Code.txt"), generates);

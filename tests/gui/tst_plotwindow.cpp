@@ -1,6 +1,8 @@
-// The results window: the plot menu's position across recalculations, custom-view plots, reports.
+// The results window: the plot menu's position across recalculations, custom-view plots, reports, and
+// the analysis pane.
 #include "AgeStructureView.h"
 #include "Alerts.h"
+#include "FileSaving.h"
 #include "GeometryTestOutput.h"
 #include "PlotView.h"
 #include "PlotViewZoomTool.h"
@@ -9,8 +11,12 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
+#include <QSettings>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -150,6 +156,67 @@ private slots:
         w.selectPlotAtIndex(1);
         QVERIFY(!w.plotView()->yAxisIsLogarithmic());
         QVERIFY(!logLinear->isChecked());
+    }
+
+    // The pane shows the run's lines as selectable text, hides without any, and "Analysis as Text" saves
+    // them one per line.
+    void theAnalysisPane() {
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings().remove(PlotWindowController::kAnalysisShownKey);
+        QTemporaryDir dir;
+        PlotWindowController w;
+        w.show();
+        QAction* save = nullptr;
+        for (QAction* a : w.saveOptionsPopUpButton()->menu()->actions())
+            if (a->text() == "Analysis as Text…")
+                save = a;
+        QVERIFY(save);
+        QVERIFY(w.analysisPane()->isHidden());
+        QVERIFY(!save->isEnabled());
+
+        w.setAnalysis({"Selection: none", "Fixation probability (theory): 0.5000"});
+        QVERIFY(w.analysisPane()->isVisible() && w.analysisTextField()->isVisible());
+        QCOMPARE(w.analysisTextField()->text(),
+                 QString("Selection: none\nFixation probability (theory): 0.5000"));
+        QVERIFY(w.analysisTextField()->textInteractionFlags() & Qt::TextSelectableByMouse);
+
+        const QString path = dir.filePath("a.txt");
+        FileSaving::setChooser([&](QWidget*, const FileSaving::Request& r) {
+            return r.proposedName == "Untitled Analysis.txt" ? path : QString();
+        });
+        save->trigger();
+        FileSaving::setChooser({});
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("Selection: none\nFixation probability (theory): 0.5000\n"));
+
+        w.setAnalysis({});
+        QVERIFY(w.analysisPane()->isHidden());
+        QVERIFY(!save->isEnabled());
+    }
+
+    // Folding the pane folds it in the next results window too, also after the application restarts.
+    void theAnalysisPaneRemembersItsState() {
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings().remove(PlotWindowController::kAnalysisShownKey);
+        {
+            PlotWindowController w;
+            w.setAnalysis({"Selection: none"});
+            w.show();
+            QCOMPARE(w.analysisToggleButton()->arrowType(), Qt::DownArrow);
+            w.analysisToggleButton()->click();
+            QVERIFY(w.analysisTextField()->isHidden());
+            QVERIFY(!w.analysisPane()->isHidden());
+        }
+        QCOMPARE(QSettings().value(PlotWindowController::kAnalysisShownKey).toBool(), false);
+        PlotWindowController next;
+        next.setAnalysis({"Selection: none"});
+        next.show();
+        QCOMPARE(next.analysisToggleButton()->arrowType(), Qt::RightArrow);
+        QVERIFY(next.analysisTextField()->isHidden());
+        next.analysisToggleButton()->click();
+        QVERIFY(next.analysisTextField()->isVisible());
+        QCOMPARE(QSettings().value(PlotWindowController::kAnalysisShownKey).toBool(), true);
     }
 
     void aReportThatCannotBeWritten() {
