@@ -1,6 +1,7 @@
 #include "FineTunePanel.h"
 
 #include "Alerts.h"
+#include "NumberFieldValidator.h"
 #include "NumberText.h"
 
 #include "ui_FineTunePanel.h"
@@ -24,6 +25,7 @@ FineTunePanel::FineTunePanel(QWidget* parent)
     connect(_ui->buttonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this,
             &FineTunePanel::fineTunePanelCancel);
 
+    NumberFieldValidator::install(_ui->pointStepTextField);
     showIntegratorType(_integratorType);
     showPointStep(_pointStep);
     setFixedSize(sizeHint());
@@ -80,7 +82,7 @@ void FineTunePanel::showFineTunePanel() {
 }
 
 void FineTunePanel::fineTunePanelOk() {
-    const double step = orvane::leadingReal(_ui->pointStepTextField->text().toStdString());
+    const double step = NumberFieldValidator::read(_ui->pointStepTextField);
     if (!(step > 0)) {
         Alerts::show(this, QStringLiteral("Point Step must be positive"),
                      QStringLiteral("You must specify a positive Point Step in order to continue."));

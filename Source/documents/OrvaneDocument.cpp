@@ -2,6 +2,7 @@
 
 #include "Alerts.h"
 #include "EngineOutput.h"
+#include "NumberFieldValidator.h"
 #include "PlotWindowController.h"
 #include "ShellHooks.h"
 #include "Trials.h"
@@ -142,6 +143,18 @@ void OrvaneDocument::startCalculation() {
         return;
     }
 
+    // A field that holds no number would be read as its leading number, often 0, without a word.
+    if (const QList<QLineEdit*> invalid = invalidParameterFields(); !invalid.isEmpty()) {
+        const QString name = NumberFieldValidator::fieldName(invalid.first());
+        Alerts::show(
+            documentWindow(), QStringLiteral("\u201C%1\u201D is not a number.").arg(name),
+            QStringLiteral("Type a number such as 0.05 in the field \u201C%1\u201D to calculate.").arg(name));
+        invalid.first()->setFocus();
+        invalid.first()->selectAll();
+        emit calculationEnded(false);
+        return;
+    }
+
     // Absurd work is refused before the engine starts (and before the seed is used up).
     synchronizeParamsToUserInterface();
     if (const std::optional<orvane::WorkRefusal> refusal = workRefusal()) {
@@ -174,6 +187,12 @@ void OrvaneDocument::startCalculation() {
     _stopRequested = false;
     setCalculationInProgress(true);
     process->start(QIODevice::ReadWrite);
+}
+
+QList<QLineEdit*> OrvaneDocument::invalidParameterFields() const {
+    if (!_parametersWindow)
+        return {};
+    return NumberFieldValidator::invalidFields(_parametersWindow->findChildren<QLineEdit*>());
 }
 
 void OrvaneDocument::stopCalculation() {
@@ -418,6 +437,11 @@ void OrvaneDocument::makeWindowControllers() {
     _plotWindowController = new PlotWindowController;
     ShellHooks::installMenus(_plotWindowController);
 
+    // Every field of a parameters window holds a number; the layouts' whole-number fields have their
+    // validator from the record already.
+    for (QLineEdit* field : content->findChildren<QLineEdit*>())
+        if (!field->validator())
+            NumberFieldValidator::install(field);
     windowControllerDidLoadNib();
     watchForEdits(content);
     updateWindowTitles();

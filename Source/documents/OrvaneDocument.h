@@ -121,6 +121,9 @@ public:
     // --- The calculation -----------------------------------------------------------------------------
     // "Calculate" / "Stop".
     void beginCalculation();
+    // The parameters window's fields, shown and enabled, whose text is not a number: Calculate refuses
+    // to start while there is one.
+    QList<QLineEdit*> invalidParameterFields() const;
     bool isCalculationInProgress() const { return _calculationInProgress; }
     void setCalculationInProgress(bool inProgress);
     bool hasPlotData() const { return _hasPlotData; }

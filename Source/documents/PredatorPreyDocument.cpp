@@ -3,6 +3,7 @@
 #include "ColorWell.h"
 #include "Curve.h"
 #include "FineTunePanel.h"
+#include "NumberFieldValidator.h"
 #include "NumberText.h"
 #include "PredatorPreyModelInfo.h"
 #include "PredatorPreyPlots.h"
@@ -41,7 +42,7 @@ QString text(double value) {
 }
 
 double number(const QLineEdit* field) {
-    return orvane::leadingReal(field->text().toStdString());
+    return NumberFieldValidator::read(field);
 }
 
 } // namespace
