@@ -94,13 +94,14 @@ void TestPopGrowth::newDocumentArgumentsAndSeed() {
     QCOMPARE(
         toQt(p.argumentsForEvaluator(false, settings)),
         QStringList({"0", "200.000000", "10.000000", "0.050000", "0.000000", "0", "0", "0.000000",
-                     "100.000000", "0.000000", "0", "1", "0", "1", "0", "0.01000000", "0", "1.000000", "0"}));
-    // Every calculation consumes a seed, and the saved file carries the next one.
-    QCOMPARE(p.argumentsForEvaluator(false, settings).back(), "1"s);
+                     "100.000000", "0.000000", "0", "1", "0", "1", "0", "0.01000000", "0", "1.000000", "1"}));
+    // Every calculation consumes a seed, and the saved file carries the next one. A new document starts
+    // from 1: the C library seeds 0 as 1, and the first two calculations would be the same.
+    QCOMPARE(p.argumentsForEvaluator(false, settings).back(), "2"s);
     QCOMPARE(PopGrowthParameters::fromBytes(
                  std::string_view(reinterpret_cast<const char*>(p.toBytes().data()), 120))
                  ->randomSeed,
-             2);
+             3);
     p.randomSeed = INT_MAX;
     QCOMPARE(p.argumentsForEvaluator(false, settings).back(), "2147483647"s);
     QCOMPARE(p.randomSeed, INT_MIN);
@@ -323,8 +324,9 @@ void TestPopGrowth::fileImageOffsetsAndRoundTrip() {
              QByteArray("0000000000006940"));
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(fresh.data()) + 88, 16).toHex(),
              QByteArray("0000000000000000000000000000f03f"));
+    // The seed 1, then zero padding.
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(fresh.data()) + 112, 8).toHex(),
-             QByteArray("0000000000000000"));
+             QByteArray("0100000000000000"));
     QCOMPARE(
         PopGrowthParameters::fromBytes(std::string_view(reinterpret_cast<const char*>(fresh.data()), 120)),
         std::optional(PopGrowthParameters()));
