@@ -241,13 +241,13 @@ void OrvaneController::openHelp(QObject* sender) {
         _helpPDFView->setDocument(_manual);
         _helpPDFView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
     }
-    const int page = std::min(helpPageFor(sender), _manual->pageCount() - 1);
-    _helpPDFView->goToPage(page, QPointF(0, 792));
     if (ShellHooks::windowsShown()) {
         _helpWindow->show();
         _helpWindow->raise();
         _helpWindow->activateWindow();
     }
+    const int page = std::min(helpPageFor(sender), _manual->pageCount() - 1);
+    _helpPDFView->goToPage(page, QPointF(0, 792));
 }
 
 // --- Menus --------------------------------------------------------------------------------------------
