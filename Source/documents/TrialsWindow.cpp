@@ -5,6 +5,7 @@
 #include "OrvaneDocument.h"
 #include "ShellHooks.h"
 #include "Trials.h"
+#include "WindowPlacement.h"
 
 #include <QAbstractTableModel>
 #include <QDir>
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QToolButton>
@@ -145,15 +145,9 @@ void TrialsWindow::placeBelowParametersWindow() {
         return;
     // Where it covers neither that window nor the plot.
     _placed = true;
+    // The window's own frame counts too: placed by its inner height alone, its bottom went off-screen.
     const QRect frame = parameters->frameGeometry();
-    QPoint at(frame.left(), frame.bottom() + 16);
-    if (const QScreen* screen = parameters->screen()) {
-        const QRect room = screen->availableGeometry();
-        at.setY(std::min(at.y(), room.bottom() - _window->height()));
-        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - _window->width())));
-        at.setY(std::max(at.y(), room.top()));
-    }
-    _window->move(at);
+    WindowPlacement::keepOnScreen(_window, QPoint(frame.left(), frame.bottom() + 16));
 }
 
 void TrialsWindow::reload() {

@@ -5,6 +5,7 @@
 #include "NumberText.h"
 #include "PlotCodeParser.h"
 #include "RecordKeys.h"
+#include "ScreenPlacement.h"
 #include "TreeText.h"
 
 #include <QtTest>
@@ -56,6 +57,8 @@ private slots:
     void unionAndIntersection_data();
     void unionAndIntersection();
     void insetOffsetAndWrapper();
+    void windowPlacement_data();
+    void windowPlacement();
 };
 
 void TestRecords::leadingReal_data() {
@@ -349,6 +352,26 @@ void TestRecords::insetOffsetAndWrapper() {
     stack.front().setRect(Rect(5, 6, 7, 8));
     QVERIFY(stack.front().rect() == Rect(5, 6, 7, 8));
     QVERIFY(stack.back().rect() == Rect(0, 0, 1, 1));
+}
+
+void TestRecords::windowPlacement_data() {
+    // Screen coordinates (y down); the area is a 1000 x 700 screen less a 30-unit panel at the top.
+    QTest::addColumn<Rect>("frame");
+    QTest::addColumn<Rect>("placed");
+    QTest::addRow("fits: stays") << Rect(100, 100, 400, 300) << Rect(100, 100, 400, 300);
+    QTest::addRow("below the bottom: moved up, frame and all")
+        << Rect(100, 500, 400, 300) << Rect(100, 430, 400, 300);
+    QTest::addRow("past the right edge") << Rect(800, 100, 400, 300) << Rect(600, 100, 400, 300);
+    QTest::addRow("under the panel") << Rect(-20, 0, 400, 300) << Rect(0, 30, 400, 300);
+    QTest::addRow("taller than the area: shrunk, at its top")
+        << Rect(100, 200, 400, 900) << Rect(100, 30, 400, 700);
+    QTest::addRow("larger both ways") << Rect(50, 50, 2000, 2000) << Rect(0, 30, 1000, 700);
+}
+
+void TestRecords::windowPlacement() {
+    QFETCH(Rect, frame);
+    QFETCH(Rect, placed);
+    QCOMPARE(orvane::placedWithin(frame, Rect(0, 30, 1000, 700)), placed);
 }
 
 QTEST_APPLESS_MAIN(TestRecords)
