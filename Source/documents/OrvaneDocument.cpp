@@ -433,6 +433,12 @@ void OrvaneDocument::makeWindowControllers() {
     setCalculationInProgress(false);
     ShellHooks::installMenus(window);
     makeTrialsWindow(content);
+    // A form gains nothing from the whole screen (maximised, it sat in a corner): no maximise button for
+    // a window without a table that could use the room (the trials table has a window of its own now).
+    if (content->findChildren<QTableView*>().isEmpty())
+        window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                               Qt::WindowCloseButtonHint);
 
     _plotWindowController = new PlotWindowController;
     ShellHooks::installMenus(_plotWindowController);
@@ -575,6 +581,25 @@ QTableView* OrvaneDocument::multipleTrialsResultsTable() const {
 
 QString OrvaneDocument::titleForMultipleTrialsWindow() const {
     return QString::fromStdString(orvane::multipleTrialsWindowTitle(displayName().toStdString()));
+}
+
+void OrvaneDocument::showResults() {
+    if (!_hasPlotData || !_plotWindowController || !ShellHooks::windowsShown())
+        return;
+    _plotWindowController->show();
+    _plotWindowController->raise();
+    _plotWindowController->activateWindow();
+}
+
+QList<QWidget*> OrvaneDocument::listedWindows() const {
+    QList<QWidget*> windows;
+    if (_parametersWindow)
+        windows << _parametersWindow;
+    if (_hasPlotData && _plotWindowController)
+        windows << _plotWindowController;
+    if (QMainWindow* trials = multipleTrialsWindow())
+        windows << trials;
+    return windows;
 }
 
 void OrvaneDocument::showMultipleTrialsWindow() {

@@ -8,8 +8,12 @@
 #include "OrvaneController.h"
 #include "Settings.h"
 #include "StartupWindow.h"
+#include "TestDocument.h"
 #include "UserSettings.h"
 
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSettings>
 #include <QtTest>
 
@@ -80,6 +84,66 @@ private slots:
         controller.quit();
         QCoreApplication::processEvents();
         QVERIFY(DocumentController::shared()->documents().isEmpty());
+    }
+
+    void theWindowMenuBringsBackClosedWindows() {
+        TestDocument::registerKind(); // after the welcome window's test, which offers every kind
+        OrvaneController controller;
+        controller.applicationDidFinishLaunching();
+        auto* test = qobject_cast<OrvaneDocument*>(controller.newDocumentOfType("Test"));
+        auto* growth = qobject_cast<OrvaneDocument*>(controller.newDocumentOfType("Growth"));
+        QVERIFY(test && growth);
+        bool delivered = false;
+        calculate(*test, &delivered);
+        QVERIFY(delivered);
+        QWidget* results = test->plotWindowController();
+        QVERIFY(results->isVisible());
+        results->close();
+        QWidget* trials = growth->multipleTrialsWindow();
+
+        // Every document's windows, the results only once there are some.
+        QList<QWidget*> listed;
+        for (const auto& entry : OrvaneController::documentWindows())
+            listed << entry.second;
+        QCOMPARE(listed,
+                 (QList<QWidget*>{test->parametersWindow(), results, growth->parametersWindow(), trials}));
+
+        // Chosen in the Window menu of another document's window, the closed results window comes back.
+        QMenu* windowMenu = nullptr;
+        for (QAction* a : growth->parametersWindow()->menuBar()->actions())
+            if (a->text() == "&Window")
+                windowMenu = a->menu();
+        QVERIFY(windowMenu);
+        emit windowMenu->aboutToShow();
+        emit windowMenu->aboutToShow(); // filled afresh, not twice
+        QStringList titles;
+        QAction* resultsItem = nullptr;
+        for (QAction* a : windowMenu->actions())
+            if (a->property("documentWindow").isValid() && !a->isSeparator()) {
+                titles << a->text();
+                if (a->text() == results->windowTitle())
+                    resultsItem = a;
+            }
+        QCOMPARE(titles.size(), 4);
+        QVERIFY(resultsItem);
+        resultsItem->trigger();
+        QVERIFY(results->isVisible());
+
+        // Show Trials and Show Results act on the document of the active window.
+        auto* showTrials = controller.findChild<QAction*>("showTrials");
+        auto* showResults = controller.findChild<QAction*>("showResults");
+        QVERIFY(showTrials && showResults);
+        QApplication::setActiveWindow(growth->parametersWindow());
+        QVERIFY(showTrials->isEnabled());
+        QVERIFY(!showResults->isEnabled()); // no result yet
+        showTrials->trigger();
+        QVERIFY(trials->isVisible());
+        results->close();
+        QApplication::setActiveWindow(test->parametersWindow());
+        QVERIFY(showResults->isEnabled());
+        QVERIFY(!showTrials->isEnabled()); // this kind runs no trials
+        showResults->trigger();
+        QVERIFY(results->isVisible());
     }
 
     void settingsAreWrittenOnceAndNeverOverwritten() {
