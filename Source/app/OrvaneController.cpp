@@ -10,6 +10,7 @@
 #include "Resources.h"
 #include "ShellHooks.h"
 #include "StartupWindow.h"
+#include "TableCopy.h"
 #include "UserSettings.h"
 #include "ui_Help.h"
 
@@ -22,6 +23,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPdfDocument>
+#include <QTableView>
 #include <QTreeView>
 #include <QWindow>
 
@@ -307,8 +309,13 @@ void OrvaneController::makeActions() {
     connect(quitAction, &QAction::triggered, this, &OrvaneController::quit);
 
     connect(make("cut", "Cu&t", QKeySequence::Cut), &QAction::triggered, this, [] { sendToFocus("cut"); });
-    connect(make("copy", "&Copy", QKeySequence::Copy), &QAction::triggered, this,
-            [] { sendToFocus("copy"); });
+    connect(make("copy", "&Copy", QKeySequence::Copy), &QAction::triggered, this, [] {
+        // A table has no copy of its own: its selected cells go as text a spreadsheet pastes.
+        if (auto* table = qobject_cast<QTableView*>(QApplication::focusWidget()))
+            TableCopy::copySelection(table);
+        else
+            sendToFocus("copy");
+    });
     connect(make("paste", "&Paste", QKeySequence::Paste), &QAction::triggered, this,
             [] { sendToFocus("paste"); });
     connect(make("selectAll", "Select &All", QKeySequence::SelectAll), &QAction::triggered, this,

@@ -12,9 +12,13 @@
 #include "UserSettings.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QtTest>
 
 using namespace guitest;
@@ -144,6 +148,44 @@ private slots:
         QVERIFY(!showTrials->isEnabled()); // this kind runs no trials
         showResults->trigger();
         QVERIFY(results->isVisible());
+    }
+
+    void copyInATableGivesItsSelectedCells() {
+        OrvaneController controller;
+        QMainWindow window;
+        controller.installMenus(&window);
+        QStandardItemModel model(3, 3);
+        model.setHorizontalHeaderLabels({"N(0)", "r", "N(t)"});
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column)
+                model.setItem(row, column, new QStandardItem(QString("%1.%2").arg(row).arg(column)));
+        model.item(1, 1)->setText("0.050\t±0.200"); // a tab inside a cell must not add a column
+        auto* table = new QTableView(&window);
+        table->setModel(&model);
+        window.setCentralWidget(table);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        table->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto* copy = controller.findChild<QAction*>("copy");
+
+        // Columns 1 and 2 of rows 0 and 1, and a lone cell of row 2: a ragged block keeps its columns.
+        QItemSelectionModel* selection = table->selectionModel();
+        selection->select(QItemSelection(model.index(0, 1), model.index(1, 2)), QItemSelectionModel::Select);
+        selection->select(model.index(2, 2), QItemSelectionModel::Select);
+        QApplication::clipboard()->clear();
+        copy->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), QString("r\tN(t)\n0.1\t0.2\n0.050 ±0.200\t1.2\n\t2.2\n"));
+
+        // Shown in another order, the columns are copied as shown; the key does what the menu does.
+        table->horizontalHeader()->moveSection(2, 0);
+        QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QString("N(t)\tr\n0.2\t0.1\n1.2\t0.050 ±0.200\n2.2\t\n"));
+
+        selection->clear();
+        QApplication::clipboard()->setText("kept");
+        copy->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), QString("kept"));
     }
 
     void settingsAreWrittenOnceAndNeverOverwritten() {
