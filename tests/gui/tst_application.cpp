@@ -13,12 +13,16 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTimer>
 #include <QtTest>
 
 using namespace guitest;
@@ -56,13 +60,48 @@ private slots:
         QVERIFY(welcome->isVisible());
         ExperimentButton* choice = welcome->choiceFor(typeName);
         QVERIFY(choice && choice->isEnabled());
-        choice->click();
+        // Chosen with the keyboard: Tab to it, Return.
+        choice->setFocus();
+        QTest::keyClick(choice, Qt::Key_Return);
+        QTRY_COMPARE(DocumentController::shared()->documents().size(), 1);
         const QList<Document*> documents = DocumentController::shared()->documents();
         QCOMPARE(documents.size(), 1);
         QCOMPARE(documents.first()->typeName(), typeName);
         auto* d = qobject_cast<OrvaneDocument*>(documents.first());
         QVERIFY(d && d->parametersWindow()->isVisible());
         QCOMPARE(d->displayName(), QString("Untitled"));
+    }
+
+    void aNarrowWelcomeWindowShowsWholeDescriptions() {
+        OrvaneController controller;
+        controller.applicationOpenUntitledFile();
+        StartupWindow* welcome = controller.startupWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(welcome));
+        const ExperimentButton* choice = welcome->findChildren<ExperimentButton*>().value(0);
+        QVERIFY(choice);
+        const int oneLine = choice->heightForWidth(choice->sizeHint().width());
+        QVERIFY(choice->heightForWidth(260) > oneLine);
+        welcome->resize(560, welcome->height());
+        QTRY_VERIFY(choice->width() < choice->sizeHint().width());
+        for (const ExperimentButton* c : welcome->findChildren<ExperimentButton*>())
+            QTRY_VERIFY2(c->height() >= c->heightForWidth(c->width()), qPrintable(c->text()));
+    }
+
+    void dontSaveHasItsKey() {
+        QMainWindow window;
+        window.show();
+        // D in the prompt (with Alt or without, as in any message box) answers Don't Save.
+        QTimer press;
+        QObject::connect(&press, &QTimer::timeout, [&press] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                    press.stop();
+                    QTest::keyClick(box, Qt::Key_D);
+                    QTimer::singleShot(2000, box, &QMessageBox::reject); // a key that does nothing fails
+                }
+        });
+        press.start(20);
+        QCOMPARE(Questions::saveChanges(&window, "Untitled"), Questions::DontSave);
     }
 
     void quittingAsksAboutUnsavedDocuments() {
@@ -148,6 +187,44 @@ private slots:
         QVERIFY(!showTrials->isEnabled()); // this kind runs no trials
         showResults->trigger();
         QVERIFY(results->isVisible());
+    }
+
+    void noControlTakesAMenusKey_data() {
+        QTest::addColumn<QString>("typeName");
+        for (const DocumentKind& k : DocumentKinds::all())
+            if (!k.iconPath.isEmpty())
+                QTest::newRow(qPrintable(k.batchName)) << k.typeName;
+    }
+
+    // Alt+F must open the File menu: a label or button whose mnemonic is a menu's takes the key instead.
+    void noControlTakesAMenusKey() {
+        QFETCH(QString, typeName);
+        OrvaneController controller;
+        auto* d = qobject_cast<OrvaneDocument*>(controller.newDocumentOfType(typeName));
+        QVERIFY(d);
+        QList<QMainWindow*> windows{d->parametersWindow(), d->plotWindowController()};
+        if (d->multipleTrialsWindow())
+            windows << d->multipleTrialsWindow();
+        for (QMainWindow* window : windows) {
+            QStringList menuKeys;
+            for (QAction* menu : window->menuBar()->actions())
+                menuKeys << QKeySequence::mnemonic(menu->text()).toString();
+            QVERIFY(menuKeys.contains("Alt+F"));
+            for (QWidget* w : window->findChildren<QWidget*>()) {
+                if (w->window() != window)
+                    continue; // a sheet blocks the window and its menus while it is open
+                QString text;
+                if (auto* label = qobject_cast<QLabel*>(w))
+                    text = label->text();
+                else if (auto* button = qobject_cast<QAbstractButton*>(w))
+                    text = button->text();
+                else if (auto* box = qobject_cast<QGroupBox*>(w))
+                    text = box->title();
+                const QString key = QKeySequence::mnemonic(text).toString();
+                QVERIFY2(key.isEmpty() || !menuKeys.contains(key),
+                         qPrintable(QString("%1 \u201C%2\u201D takes %3").arg(w->objectName(), text, key)));
+            }
+        }
     }
 
     void copyInATableGivesItsSelectedCells() {
