@@ -182,14 +182,14 @@ TrialCalculation finishCalculation(std::string_view evaluatorOutput, const PopGr
     // A result without any trial (the engine refused its arguments) has no data of its own; looking at the
     // document's earlier trials instead would show an old result as this one.
     if (trials.empty()) {
-        result.alert = dataMissingAlert();
+        result.alert = dataMissingAlert(evaluatorOutput);
         return result;
     }
     const ColumnPtr times = dataSetNamed(*trials.back(), kTimeIntervals);
     const ColumnPtr sizes = dataSetNamed(*trials.back(), kPopulation);
     if (!times || !sizes) {
         result.newTrials = std::move(trials);
-        result.alert = dataMissingAlert();
+        result.alert = dataMissingAlert(evaluatorOutput);
         return result;
     }
     result.comment = commentForTrial(*times, *sizes, params, settings);

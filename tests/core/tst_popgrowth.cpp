@@ -549,13 +549,18 @@ void TestPopGrowth::trialsKeptOrDropped() {
 void TestPopGrowth::dataMissing_data() {
     QTest::addColumn<QString>("output");
     QTest::addColumn<int>("kept");
-    QTest::addRow("engine refused its arguments") << "usage.txt" << 0;
-    QTest::addRow("other column names") << "wrong-header.txt" << 1;
+    QTest::addColumn<QString>("engineSays"); // after the informative text
+    QTest::addRow("engine refused its arguments") << "usage.txt" << 0 << "";
+    QTest::addRow("other column names") << "wrong-header.txt" << 1 << "";
+    QTest::addRow("engine refused the point step")
+        << "point-step.txt" << 0
+        << "\n\nOrvane (PopGrowth) error, invalid point step (0.000000), it must be greater than 0.";
 }
 
 void TestPopGrowth::dataMissing() {
     QFETCH(QString, output);
     QFETCH(int, kept);
+    QFETCH(QString, engineSays);
     PopGrowthParameters p;
     p.numberOfTrials = 3;
     p.multipleTrials = 1;
@@ -564,6 +569,11 @@ void TestPopGrowth::dataMissing() {
     QVERIFY(c.plots.empty());
     QVERIFY(!c.showMultipleTrialsWindow);
     QCOMPARE(int(c.newTrials.size()), kept);
+    QCOMPARE(QString::fromStdString(c.alert->message), QString("Data are missing."));
+    QCOMPARE(QString::fromStdString(c.alert->informativeText),
+             "An error has occurred.  The evaluator did not return all of the data required by the "
+             "experiment." +
+                 engineSays);
 }
 
 void TestPopGrowth::outputParsing() {
