@@ -655,6 +655,15 @@ void TestPopGrowth::trialTableAcrossCalculations() {
             "12.000000\t0.050000\t100.000\u00B15.000 (Normally "
             "distributed)\t0.000000\t2.000000\t10.399000\n"));
     QCOMPARE(pg::doublingTimeInTrialIndex(trials, 0), -1);
+
+    // The first parameters run deterministically: the sizes stay in the record, but none was sent.
+    const auto quiet = pg::finishCalculation(fixture("three-trials.txt"), first, Settings(), false).newTrials;
+    QVERIFY(pg::multipleTrialsCell(quiet, 0, "r").identical(Value(0.05)));
+    // The final sizes show the same decimals in every row.
+    QCOMPARE(pg::multipleTrialsCellText(quiet, 0, "N(t)", Settings()), "11.250000"s);
+    QCOMPARE(pg::multipleTrialsCellText(quiet, 1, "N(t)", Settings()), "10.605000"s);
+    QVERIFY(pg::multipleTrialsText(quiet).starts_with(
+        "N(0)\tr\tK\tTime Lag\tt\tN(t)\n10.000000\t0.050000\t100.000000\t2.000000\t"));
 }
 
 void TestPopGrowth::trialQueriesLogMissingData() {
