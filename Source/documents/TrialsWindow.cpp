@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -92,6 +93,9 @@ TrialsWindow::TrialsWindow(OrvaneDocument* document, const Outlets& outlets,
     _window->installEventFilter(this);
     _model = new TableModel(document, columnTitles, std::move(cellText), _window);
     _table->setModel(_model);
+    // Headers are sized for their plain titles: set in bold for a selected row, they were cut.
+    _table->horizontalHeader()->setHighlightSections(false);
+    _table->verticalHeader()->setHighlightSections(false);
     ShellHooks::installMenus(_window);
     reload();
 }
