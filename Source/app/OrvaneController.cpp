@@ -455,6 +455,8 @@ void OrvaneController::bringForward(QWidget* window) {
 }
 
 void OrvaneController::fillWindowMenu(QMenu* menu) {
+    // A result may have come since the focus last moved: Show Results follows it.
+    updateDocumentActions();
     for (QAction* a : menu->actions())
         if (a->property("documentWindow").isValid()) {
             menu->removeAction(a);
