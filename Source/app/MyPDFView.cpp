@@ -3,6 +3,7 @@
 #include <QPdfBookmarkModel>
 #include <QPdfDocument>
 #include <QPdfPageNavigator>
+#include <QTimer>
 #include <QTreeView>
 
 #include <cmath>
@@ -55,7 +56,34 @@ void MyPDFView::goToPage(int page, QPointF pdfPoint) {
         const double height = document()->pagePointSize(page).height();
         location = {pdfPoint.x(), std::max(0.0, height - pdfPoint.y())};
     }
-    pageNavigator()->jump(page, location, pageNavigator()->currentZoom());
+    jump({page, location});
+}
+
+void MyPDFView::jump(const Jump& to) {
+    // A hidden view has no layout yet to scroll in: showing it would land on the first page.
+    if (!isVisible())
+        _pendingJump = to;
+    pageNavigator()->jump(to.page, to.location, pageNavigator()->currentZoom());
+}
+
+void MyPDFView::jumpAgainIfPending() {
+    if (!_pendingJump || !isVisible())
+        return;
+    const Jump to = *_pendingJump;
+    _pendingJump.reset();
+    pageNavigator()->jump(to.page, to.location, pageNavigator()->currentZoom());
+}
+
+void MyPDFView::showEvent(QShowEvent* event) {
+    QPdfView::showEvent(event);
+    // After the layout that the first show and resize bring.
+    QTimer::singleShot(0, this, &MyPDFView::jumpAgainIfPending);
+}
+
+void MyPDFView::resizeEvent(QResizeEvent* event) {
+    QPdfView::resizeEvent(event);
+    if (_pendingJump && isVisible())
+        QTimer::singleShot(0, this, &MyPDFView::jumpAgainIfPending);
 }
 
 void MyPDFView::pageChanged() {
@@ -94,5 +122,5 @@ void MyPDFView::takeDestinationFromOutline() {
     if (!std::isfinite(location.x()) || !std::isfinite(location.y()) || location.x() < 0 ||
         location.y() < 0 || location.x() > 1e5 || location.y() > 1e5)
         location = {};
-    pageNavigator()->jump(pageOf(entry), location, pageNavigator()->currentZoom());
+    jump({pageOf(entry), location});
 }

@@ -6,6 +6,7 @@
 #include <QPdfView>
 #include <QPointer>
 #include <QTreeView>
+#include <optional>
 
 class QPdfDocument;
 
@@ -24,7 +25,8 @@ public:
     QPdfBookmarkModel* root() const { return _root; }
 
     int currentPage() const;
-    // Goes to a page, at a point in PDF page coordinates (origin lower-left, in points).
+    // Goes to a page, at a point in PDF page coordinates (origin lower-left, in points). Before the view
+    // is shown and laid out the jump is kept and made again once it is.
     void goToPage(int page, QPointF pdfPoint = {});
 
     // Selects the entry of the page being read (or the entry before it); run on every page change.
@@ -32,7 +34,19 @@ public:
     // Goes to the destination of the entry selected in the table of contents.
     void takeDestinationFromOutline();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    struct Jump {
+        int page;
+        QPointF location;
+    };
+    void jump(const Jump& to);
+    void jumpAgainIfPending();
+
+    std::optional<Jump> _pendingJump;
     QPointer<QPdfBookmarkModel> _root;
     QPointer<QTreeView> _outlineView;
 };

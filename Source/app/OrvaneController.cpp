@@ -10,6 +10,7 @@
 #include "Resources.h"
 #include "ShellHooks.h"
 #include "StartupWindow.h"
+#include "TableCopy.h"
 #include "UserSettings.h"
 #include "ui_Help.h"
 
@@ -22,6 +23,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPdfDocument>
+#include <QTableView>
 #include <QTreeView>
 #include <QWindow>
 
@@ -241,13 +243,13 @@ void OrvaneController::openHelp(QObject* sender) {
         _helpPDFView->setDocument(_manual);
         _helpPDFView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
     }
-    const int page = std::min(helpPageFor(sender), _manual->pageCount() - 1);
-    _helpPDFView->goToPage(page, QPointF(0, 792));
     if (ShellHooks::windowsShown()) {
         _helpWindow->show();
         _helpWindow->raise();
         _helpWindow->activateWindow();
     }
+    const int page = std::min(helpPageFor(sender), _manual->pageCount() - 1);
+    _helpPDFView->goToPage(page, QPointF(0, 792));
 }
 
 // --- Menus --------------------------------------------------------------------------------------------
@@ -307,8 +309,13 @@ void OrvaneController::makeActions() {
     connect(quitAction, &QAction::triggered, this, &OrvaneController::quit);
 
     connect(make("cut", "Cu&t", QKeySequence::Cut), &QAction::triggered, this, [] { sendToFocus("cut"); });
-    connect(make("copy", "&Copy", QKeySequence::Copy), &QAction::triggered, this,
-            [] { sendToFocus("copy"); });
+    connect(make("copy", "&Copy", QKeySequence::Copy), &QAction::triggered, this, [] {
+        // A table has no copy of its own: its selected cells go as text a spreadsheet pastes.
+        if (auto* table = qobject_cast<QTableView*>(QApplication::focusWidget()))
+            TableCopy::copySelection(table);
+        else
+            sendToFocus("copy");
+    });
     connect(make("paste", "&Paste", QKeySequence::Paste), &QAction::triggered, this,
             [] { sendToFocus("paste"); });
     connect(make("selectAll", "Select &All", QKeySequence::SelectAll), &QAction::triggered, this,
@@ -327,6 +334,18 @@ void OrvaneController::makeActions() {
         if (QWidget* w = QApplication::activeWindow())
             w->showMinimized();
     });
+    connect(make("showResults", "Show &Results", QKeySequence(Qt::CTRL | Qt::Key_R),
+                 "Bring this document's results window forward"),
+            &QAction::triggered, this, [this] {
+                if (auto* d = qobject_cast<OrvaneDocument*>(currentDocument()))
+                    d->showResults();
+            });
+    connect(make("showTrials", "Show &Trials", QKeySequence(Qt::CTRL | Qt::Key_T),
+                 "Bring this document's multiple-trials table forward"),
+            &QAction::triggered, this, [this] {
+                if (auto* d = qobject_cast<OrvaneDocument*>(currentDocument()))
+                    d->showMultipleTrialsWindow();
+            });
     connect(make("showStartup", "&Welcome Window", {}, "Show the window that offers the experiments"),
             &QAction::triggered, this, &OrvaneController::applicationOpenUntitledFile);
 
@@ -383,6 +402,10 @@ void OrvaneController::installMenus(QMainWindow* window) {
     windowMenu->addSeparator();
     windowMenu->addAction(_actions["minimize"]);
     windowMenu->addAction(_actions["showStartup"]);
+    windowMenu->addSeparator();
+    windowMenu->addAction(_actions["showResults"]);
+    windowMenu->addAction(_actions["showTrials"]);
+    connect(windowMenu, &QMenu::aboutToShow, this, [this, windowMenu] { fillWindowMenu(windowMenu); });
 
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     help->addAction(_actions["help"]);
@@ -405,6 +428,53 @@ void OrvaneController::fillRecentMenu(QMenu* menu) {
     menu->addAction(_actions["clearRecent"]);
     _actions["clearRecent"]->setEnabled(!paths.isEmpty());
     menu->setEnabled(true);
+}
+
+QList<QPair<QString, QWidget*>> OrvaneController::documentWindows() {
+    QList<QPair<QString, QWidget*>> list;
+    for (Document* d : DocumentController::shared()->documents())
+        if (auto* od = qobject_cast<OrvaneDocument*>(d))
+            for (QWidget* window : od->listedWindows()) {
+                // "[*]" stands for the modified mark in a title.
+                QString title = window->windowTitle();
+                title.replace(QStringLiteral("[*]"),
+                              window->isWindowModified() ? QStringLiteral("*") : QString());
+                list.append({title, window});
+            }
+    return list;
+}
+
+void OrvaneController::bringForward(QWidget* window) {
+    if (!window || !ShellHooks::windowsShown())
+        return;
+    if (window->isMinimized())
+        window->showNormal();
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void OrvaneController::fillWindowMenu(QMenu* menu) {
+    // A result may have come since the focus last moved: Show Results follows it.
+    updateDocumentActions();
+    for (QAction* a : menu->actions())
+        if (a->property("documentWindow").isValid()) {
+            menu->removeAction(a);
+            a->deleteLater();
+        }
+    const QList<QPair<QString, QWidget*>> windows = documentWindows();
+    if (windows.isEmpty())
+        return;
+    QAction* separator = menu->addSeparator();
+    separator->setProperty("documentWindow", true);
+    for (const auto& [title, window] : windows) {
+        // The title goes in as text: an ampersand in a file name is no mnemonic.
+        QAction* a = menu->addAction(QString(title).replace(u'&', QStringLiteral("&&")));
+        a->setProperty("documentWindow", true);
+        a->setCheckable(true);
+        a->setChecked(window == QApplication::activeWindow());
+        connect(a, &QAction::triggered, this, [w = QPointer<QWidget>(window)] { bringForward(w); });
+    }
 }
 
 Document* OrvaneController::currentDocument() const {
@@ -431,6 +501,9 @@ void OrvaneController::updateDocumentActions() {
     _actions["saveAs"]->setEnabled(d);
     _actions["revert"]->setEnabled(d && !d->isUntitled());
     _actions["print"]->setEnabled(d);
+    auto* od = qobject_cast<OrvaneDocument*>(d);
+    _actions["showResults"]->setEnabled(od && od->hasPlotData());
+    _actions["showTrials"]->setEnabled(od && od->multipleTrialsWindow());
 }
 
 void OrvaneController::quit() {

@@ -64,6 +64,11 @@ public:
     void accumulatorWindowWillClose();
     AccumulatorWindowController* accumulatorWindowController() const;
 
+    // The windows the Window menu lists, document by document, with the titles it shows.
+    static QList<QPair<QString, QWidget*>> documentWindows();
+    // Brings one of them forward, as choosing it in the menu does.
+    static void bringForward(QWidget* window);
+
     // Gives a main window the application's menus.
     void installMenus(QMainWindow* window);
 
@@ -89,6 +94,8 @@ private:
     void makeHelpWindow();
     void updateDocumentActions();
     void fillRecentMenu(QMenu* menu);
+    // The Window menu's list of every open document's windows, after its fixed commands.
+    void fillWindowMenu(QMenu* menu);
     Document* currentDocument() const;
     void lastDocumentClosed();
     void setAccumulatorMenuItemHides(bool hides);

@@ -4,7 +4,9 @@
 #include "DocumentKind.h"
 #include "ui_Startup.h"
 
+#include <QCursor>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionFocusRect>
@@ -22,27 +24,56 @@ ExperimentButton::ExperimentButton(const QIcon& icon, const QString& title, cons
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+QFont ExperimentButton::titleFont() const {
+    QFont bold = font();
+    bold.setBold(true);
+    bold.setPointSizeF(font().pointSizeF() * 1.1);
+    return bold;
+}
+
+QRect ExperimentButton::textRect(int width, int height) const {
+    const int textLeft = kPadding + kIconSize + kPadding + 4;
+    return {textLeft, kPadding - 1, std::max(1, width - textLeft - kPadding), height - 2 * kPadding + 2};
 }
 
 QSize ExperimentButton::sizeHint() const {
-    QFont bold = font();
-    bold.setBold(true);
-    const int textWidth =
-        std::max(QFontMetrics(bold).horizontalAdvance(text()), fontMetrics().horizontalAdvance(_description));
-    return {kPadding * 3 + kIconSize + textWidth, kIconSize + 2 * kPadding};
+    const int textWidth = std::max(QFontMetrics(titleFont()).horizontalAdvance(text()),
+                                   fontMetrics().horizontalAdvance(_description));
+    const int width = kPadding * 3 + 4 + kIconSize + textWidth;
+    return {width, heightForWidth(width)};
 }
 
-void ExperimentButton::enterEvent(QEnterEvent* event) {
-    _hovered = true;
-    update();
-    QAbstractButton::enterEvent(event);
+int ExperimentButton::heightForWidth(int width) const {
+    const QRect text = textRect(width, 0);
+    const int described = fontMetrics()
+                              .boundingRect(QRect(0, 0, text.width(), 100000), Qt::TextWordWrap, _description)
+                              .height();
+    const int textHeight = 2 + QFontMetrics(titleFont()).height() + 4 + described;
+    return std::max(kIconSize, textHeight) + 2 * kPadding;
 }
 
-void ExperimentButton::leaveEvent(QEvent* event) {
-    _hovered = false;
-    update();
-    QAbstractButton::leaveEvent(event);
+bool ExperimentButton::isHovered() const {
+    // Asked of the pointer itself: a flag set on entering stayed on when the window went away under it.
+    return isVisible() && underMouse() && rect().contains(mapFromGlobal(QCursor::pos()));
+}
+
+void ExperimentButton::resizeEvent(QResizeEvent* event) {
+    QAbstractButton::resizeEvent(event);
+    if (const int needed = heightForWidth(width()); needed != minimumHeight())
+        setMinimumHeight(needed);
+}
+
+void ExperimentButton::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        animateClick();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void ExperimentButton::paintEvent(QPaintEvent*) {
@@ -50,9 +81,12 @@ void ExperimentButton::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const QPalette& pal = palette();
     const QRectF frame = QRectF(rect()).adjusted(1, 1, -1, -1);
-    if (isEnabled() && (isDown() || _hovered || hasFocus())) {
+    // Focus and press look chosen; the pointer only brightens a little, so that a hovered choice and the
+    // focused one never look alike.
+    const bool chosen = isDown() || hasFocus();
+    if (isEnabled() && (chosen || isHovered())) {
         QColor fill = pal.color(QPalette::Highlight);
-        fill.setAlphaF(isDown() ? 0.28 : 0.14);
+        fill.setAlphaF(isDown() ? 0.28 : chosen ? 0.14 : 0.06);
         QPainterPath path;
         path.addRoundedRect(frame, 6, 6);
         p.fillPath(path, fill);
@@ -63,25 +97,21 @@ void ExperimentButton::paintEvent(QPaintEvent*) {
             p.drawPath(path);
         }
     }
-    const QRect iconRect(kPadding, (height() - kIconSize) / 2, kIconSize, kIconSize);
+    const QRect iconRect(kPadding, kPadding, kIconSize, kIconSize);
     icon().paint(&p, iconRect, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
 
-    const int textLeft = iconRect.right() + kPadding + 4;
-    const QRect textRect(textLeft, kPadding - 1, width() - textLeft - kPadding, height() - 2 * kPadding + 2);
-    QFont bold = font();
-    bold.setBold(true);
-    bold.setPointSizeF(font().pointSizeF() * 1.1);
+    const QRect text = textRect(width(), height());
+    const QFont bold = titleFont();
     p.setFont(bold);
     p.setPen(pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
     const int titleHeight = QFontMetrics(bold).height();
-    p.drawText(QRect(textRect.left(), textRect.top() + 2, textRect.width(), titleHeight),
-               Qt::AlignLeft | Qt::AlignVCenter, text());
+    p.drawText(QRect(text.left(), text.top() + 2, text.width(), titleHeight),
+               Qt::AlignLeft | Qt::AlignVCenter, this->text());
     p.setFont(font());
     QColor dim = pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText);
     dim.setAlphaF(isEnabled() ? 0.68 : 0.45);
     p.setPen(dim);
-    p.drawText(QRect(textRect.left(), textRect.top() + titleHeight + 4, textRect.width(),
-                     textRect.height() - titleHeight),
+    p.drawText(QRect(text.left(), text.top() + titleHeight + 4, text.width(), text.height() - titleHeight),
                Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, _description);
 }
 

@@ -18,16 +18,25 @@ public:
     ExperimentButton(const QIcon& icon, const QString& title, const QString& description,
                      QWidget* parent = nullptr);
     QSize sizeHint() const override;
+    // The description wraps: a narrow choice grows taller rather than cut it off.
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
     QString description() const { return _description; }
+    // Highlighted as the one the pointer is over (and only while it is there).
+    bool isHovered() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
+    // Return and Enter choose the focused experiment, as Space does.
+    void keyPressEvent(QKeyEvent* event) override;
+    // Narrowed, the choice asks for the height its wrapped description needs (and the window grows).
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QFont titleFont() const;
+    QRect textRect(int width, int height) const;
+
     QString _description;
-    bool _hovered = false;
 };
 
 class StartupWindow : public QMainWindow {

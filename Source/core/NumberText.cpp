@@ -88,6 +88,61 @@ std::uint64_t leadingUInt64(std::string_view text) {
     return value;
 }
 
+std::optional<double> fieldNumber(std::string_view text, bool wholeNumber) {
+    std::size_t first = skipBlanks(text);
+    std::size_t last = text.size();
+    while (last > first && isBlank(text[last - 1]))
+        --last;
+    std::string number(text.substr(first, last - first));
+    std::size_t i = 0;
+    if (i < number.size() && (number[i] == '+' || number[i] == '-'))
+        ++i;
+    const std::size_t digitsFrom = i;
+    while (i < number.size() && isDigit(number[i]))
+        ++i;
+    bool anyDigit = i > digitsFrom;
+    if (wholeNumber) {
+        if (!anyDigit || i != number.size())
+            return std::nullopt;
+        long long value = 0;
+        for (std::size_t d = digitsFrom; d < number.size(); ++d)
+            if ((value = value * 10 + (number[d] - '0')) > static_cast<long long>(INT_MAX) + 1)
+                return std::nullopt;
+        if (number[0] == '-')
+            value = -value;
+        if (value > INT_MAX || value < INT_MIN)
+            return std::nullopt;
+        return static_cast<double>(value);
+    }
+    if (i < number.size() && (number[i] == '.' || number[i] == ',')) {
+        number[i] = '.';
+        ++i;
+        const std::size_t fractionFrom = i;
+        while (i < number.size() && isDigit(number[i]))
+            ++i;
+        anyDigit = anyDigit || i > fractionFrom;
+    }
+    if (!anyDigit)
+        return std::nullopt;
+    if (i < number.size() && (number[i] == 'e' || number[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < number.size() && (number[j] == '+' || number[j] == '-'))
+            ++j;
+        const std::size_t exponentFrom = j;
+        while (j < number.size() && isDigit(number[j]))
+            ++j;
+        if (j == exponentFrom)
+            return std::nullopt;
+        i = j;
+    }
+    if (i != number.size())
+        return std::nullopt;
+    const double value = leadingReal(number);
+    if (value - value != 0) // an overflow to infinity
+        return std::nullopt;
+    return value;
+}
+
 std::string fieldText(double value) {
     if (value != value)
         return "nan";

@@ -169,7 +169,7 @@ TrialCalculation finishCalculation(std::string_view evaluatorOutput, const PopGe
         fitness2 = dataSet(last, popGenKeys::fitness2Data);
     }
     if (!generations || !frequency1 || !fitness1 || !frequency2 || !fitness2) {
-        c.alert = dataMissingAlert();
+        c.alert = dataMissingAlert(evaluatorOutput);
         return c;
     }
 

@@ -77,7 +77,9 @@ struct PopGrowthParameters : LaidOutRecord<PopGrowthParameters> {
     std::int32_t integratorType = 0; // 0 forward Euler, 1 Runge-Kutta
     double pointStep = 1.0;
     double epsilon = 0.0;
-    std::int32_t randomSeed = 0; // a new growth document starts from 0, not from the clock
+    // A new growth document starts from 1, not from the clock, and not from 0: the C library seeds 0 as
+    // 1, so the first two calculations would come out the same.
+    std::int32_t randomSeed = 1;
     Padding4 paddingAt36{};
     Padding4 paddingAt92{};
     Padding4 paddingAt116{};

@@ -30,13 +30,18 @@ std::string errorText(double value, double errorSize, int distribution) {
                                                        : "(Normally distributed)");
 }
 
+// A trial recorded before runs said how they were made counts as stochastic, as its sizes were sent.
+bool ranStochastically(const Dictionary& params) {
+    return !params.has(kStochasticRun) || readInt(params, kStochasticRun) != 0;
+}
+
 // The table cell and the export show a value with its noise only for a trial that had noise: a non-zero
-// size under a fixed distribution was never applied by the engine.
+// size under a fixed distribution, or in a deterministic run, was never applied by the engine.
 Value cellWithError(const Dictionary& params, const char* valueKey, const char* sizeKey,
                     const char* typeKey) {
     const double errorSize = readReal(params, sizeKey);
     const int distribution = readInt(params, typeKey);
-    if (errorSize != 0.0 && distribution != kDistributionFixed)
+    if (errorSize != 0.0 && distribution != kDistributionFixed && ranStochastically(params))
         return errorText(readReal(params, valueKey), errorSize, distribution);
     return readReal(params, valueKey);
 }
@@ -45,7 +50,7 @@ std::string exportTextWithError(const Dictionary& params, const char* valueKey, 
                                 const char* typeKey) {
     const double errorSize = readReal(params, sizeKey);
     const int distribution = readInt(params, typeKey);
-    if (errorSize > 0.0 && distribution != kDistributionFixed)
+    if (errorSize > 0.0 && distribution != kDistributionFixed && ranStochastically(params))
         return errorText(readReal(params, valueKey), errorSize, distribution);
     return format("%lf", readReal(params, valueKey));
 }
@@ -176,20 +181,22 @@ DictionaryPtr plotRecord(const ColumnPtr& times, const ColumnPtr& sizes, const s
 }
 
 TrialCalculation finishCalculation(std::string_view evaluatorOutput, const PopGrowthParameters& params,
-                                   const Settings& settings) {
+                                   const Settings& settings, bool stochastic) {
     TrialCalculation result;
-    std::vector<DictionaryPtr> trials = trialsFromOutput(evaluatorOutput, params.parametersDictionary());
+    const DictionaryPtr runParams = params.parametersDictionary();
+    runParams->set(kStochasticRun, stochastic ? 1 : 0);
+    std::vector<DictionaryPtr> trials = trialsFromOutput(evaluatorOutput, runParams);
     // A result without any trial (the engine refused its arguments) has no data of its own; looking at the
     // document's earlier trials instead would show an old result as this one.
     if (trials.empty()) {
-        result.alert = dataMissingAlert();
+        result.alert = dataMissingAlert(evaluatorOutput);
         return result;
     }
     const ColumnPtr times = dataSetNamed(*trials.back(), kTimeIntervals);
     const ColumnPtr sizes = dataSetNamed(*trials.back(), kPopulation);
     if (!times || !sizes) {
         result.newTrials = std::move(trials);
-        result.alert = dataMissingAlert();
+        result.alert = dataMissingAlert(evaluatorOutput);
         return result;
     }
     result.comment = commentForTrial(*times, *sizes, params, settings);
@@ -283,6 +290,9 @@ std::string multipleTrialsCellText(std::span<const DictionaryPtr> trials, int ro
     const Value cell = multipleTrialsCell(trials, row, columnTitle, log);
     if (const std::string* s = cell.string())
         return *s;
+    // The final sizes in one column read best with the same decimals: the engine's six.
+    if (cell.isNumber() && columnTitle == "N(t)")
+        return format("%lf", cell.toReal());
     if (cell.isNumber())
         return format("%.10g", cell.toReal());
     return {};

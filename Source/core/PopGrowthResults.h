@@ -67,8 +67,11 @@ DictionaryPtr plotRecord(const ColumnPtr& times, const ColumnPtr& sizes, const s
 
 // Everything finishCalculation does that needs no window: one plot, the population over time. A result
 // without any trial (the engine refused its arguments) or without the two data sets is missing data.
+// `stochastic` says how the run was made: its trials record it under kStochasticRun, and the table shows
+// the error sizes of stochastic trials only (a deterministic run sends none).
+inline constexpr const char* kStochasticRun = "stochastic";
 TrialCalculation finishCalculation(std::string_view evaluatorOutput, const PopGrowthParameters& params,
-                                   const Settings& settings);
+                                   const Settings& settings, bool stochastic = true);
 
 // Trial queries over the document's trials list. A trial without the list (or an index outside the
 // list) logs "No populationData data found for trial %d" / "No time data found for trial %d" and

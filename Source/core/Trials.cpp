@@ -75,6 +75,30 @@ std::vector<DictionaryPtr> trialRecords(const List& trials) {
     return records;
 }
 
+Alert dataMissingAlert(std::string_view evaluatorOutput) {
+    Alert alert{kDataMissingMessage, kDataMissingInformative};
+    // A hostile output is not copied whole into an alert: a few lines of sensible length.
+    constexpr std::size_t kMostLines = 5;
+    constexpr std::size_t kLongestLine = 300;
+    std::size_t lines = 0;
+    std::size_t start = 0;
+    while (start < evaluatorOutput.size() && lines < kMostLines) {
+        std::size_t end = evaluatorOutput.find('\n', start);
+        if (end == std::string_view::npos)
+            end = evaluatorOutput.size();
+        std::string_view line = evaluatorOutput.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (line.starts_with("Orvane (")) {
+            alert.informativeText += lines == 0 ? "\n\n" : "\n";
+            alert.informativeText += line.substr(0, kLongestLine);
+            ++lines;
+        }
+        start = end + 1;
+    }
+    return alert;
+}
+
 std::string saveErrorInformativeText(std::string_view errorDescription) {
     return "An error occurred while attempting to save the table: " + std::string(errorDescription);
 }

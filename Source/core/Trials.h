@@ -75,9 +75,9 @@ std::vector<DictionaryPtr> trialRecords(const List& trials);
 inline constexpr const char* kDataMissingMessage = "Data are missing.";
 inline constexpr const char* kDataMissingInformative =
     "An error has occurred.  The evaluator did not return all of the data required by the experiment.";
-inline Alert dataMissingAlert() {
-    return {kDataMissingMessage, kDataMissingInformative};
-}
+// The engine's own messages in the output ("Orvane (PopGrowth) error, invalid point step ...") follow
+// the informative text, so that the user learns what was refused.
+Alert dataMissingAlert(std::string_view evaluatorOutput = {});
 // The alert of a failed trials table save.
 inline constexpr const char* kSaveErrorMessage = "An error occurred while saving.";
 std::string saveErrorInformativeText(std::string_view errorDescription);

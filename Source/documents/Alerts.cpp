@@ -54,8 +54,9 @@ Questions::SaveAnswer Questions::saveChanges(QWidget* window, const QString& doc
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Orvane"), message, QMessageBox::NoButton,
                     window ? window->window() : nullptr);
     box.setInformativeText(QStringLiteral("Your changes will be lost if you don\u2019t save them."));
-    QPushButton* save = box.addButton(QStringLiteral("Save"), QMessageBox::AcceptRole);
-    QPushButton* dontSave = box.addButton(QStringLiteral("Don\u2019t Save"), QMessageBox::DestructiveRole);
+    // Each answer has its key (D for Don't Save, S for Save; Escape cancels).
+    QPushButton* save = box.addButton(QStringLiteral("&Save"), QMessageBox::AcceptRole);
+    QPushButton* dontSave = box.addButton(QStringLiteral("&Don\u2019t Save"), QMessageBox::DestructiveRole);
     box.addButton(QMessageBox::Cancel);
     box.setDefaultButton(save);
     box.setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);

@@ -3,6 +3,7 @@
 #include "ColorWell.h"
 #include "CompetitionAnalysis.h"
 #include "CompetitionPlots.h"
+#include "NumberFieldValidator.h"
 #include "NumberText.h"
 #include "PlotView.h"
 #include "QtPicture.h"
@@ -27,7 +28,7 @@ const QColor kSpecies1Color(0x00, 0x72, 0xb2);
 const QColor kSpecies2Color(0xd5, 0x5e, 0x00);
 
 double numberIn(const QLineEdit* field) {
-    return orvane::leadingReal(field->text().toStdString());
+    return NumberFieldValidator::read(field);
 }
 
 } // namespace

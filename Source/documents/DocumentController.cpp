@@ -1,13 +1,13 @@
 #include "DocumentController.h"
 
 #include "Alerts.h"
+#include "FileSaving.h"
 #include "OrvaneDocument.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QSettings>
-#include <QStandardPaths>
 
 namespace {
 const QString kRecentKey = QStringLiteral("recentDocuments");
@@ -147,8 +147,7 @@ void DocumentController::openDocumentsWithDialog(QWidget* parent) {
     const QStringList recent = recentDocuments();
     if (!recent.isEmpty())
         dir = QFileInfo(recent.first()).absolutePath();
-    else
-        dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    dir = FileSaving::startFolder(dir);
     const QStringList paths = QFileDialog::getOpenFileNames(
         parent, QStringLiteral("Open"), dir, DocumentKinds::openFileFilters().join(QStringLiteral(";;")));
     for (const QString& path : paths)

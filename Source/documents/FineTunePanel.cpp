@@ -1,6 +1,8 @@
 #include "FineTunePanel.h"
 
 #include "Alerts.h"
+#include "Format.h"
+#include "NumberFieldValidator.h"
 #include "NumberText.h"
 
 #include "ui_FineTunePanel.h"
@@ -24,6 +26,7 @@ FineTunePanel::FineTunePanel(QWidget* parent)
     connect(_ui->buttonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this,
             &FineTunePanel::fineTunePanelCancel);
 
+    NumberFieldValidator::install(_ui->pointStepTextField);
     showIntegratorType(_integratorType);
     showPointStep(_pointStep);
     setFixedSize(sizeHint());
@@ -80,10 +83,19 @@ void FineTunePanel::showFineTunePanel() {
 }
 
 void FineTunePanel::fineTunePanelOk() {
-    const double step = orvane::leadingReal(_ui->pointStepTextField->text().toStdString());
-    if (!(step > 0)) {
+    const double step = NumberFieldValidator::read(_ui->pointStepTextField);
+    // A text that is not a number ("0.25 days") is no positive step either, though it starts with one.
+    if (!(step > 0) || NumberFieldValidator::isMarked(_ui->pointStepTextField)) {
         Alerts::show(this, QStringLiteral("Point Step must be positive"),
                      QStringLiteral("You must specify a positive Point Step in order to continue."));
+        return;
+    }
+    // The engine gets the step with six decimals: a smaller one would reach it as 0 and be refused there.
+    if (orvane::format("%lf", step) == "0.000000") {
+        Alerts::show(
+            this, QStringLiteral("Point Step is too small"),
+            QStringLiteral("The simulation engine reads the point step to six decimals: give a Point "
+                           "Step of at least 0.000001."));
         return;
     }
     const int type = _integratorSelectionMatrix->checkedId();

@@ -1,7 +1,7 @@
 #include "LifeTableDocument.h"
 
 #include "LifeTableAnalysis.h"
-
+#include "NumberFieldValidator.h"
 #include "NumberText.h"
 #include "Resources.h"
 
@@ -97,6 +97,7 @@ void LifeTableDocument::setupParametersWindow(QWidget* content) {
     const int fieldWidth =
         ui->timePeriodsField->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 12;
     ui->timePeriodsField->setFixedWidth(fieldWidth);
+    NumberFieldValidator::install(ui->timePeriodsField, true);
     // The busy indicator keeps its place while hidden, so the buttons do not move.
     QSizePolicy busyPolicy = ui->progressIndicator->sizePolicy();
     busyPolicy.setRetainSizeWhenHidden(true);
@@ -160,7 +161,7 @@ void LifeTableDocument::synchronizeParamsToUserInterface() {
         return;
     const SimpleTableView::MatrixPtr& rows = ui->inputTableParent->dataMatrix();
     params.lifeTable = rows ? *rows : TableMatrix{};
-    params.timePeriods = leadingInt(ui->timePeriodsField->text().toStdString());
+    params.timePeriods = static_cast<int>(NumberFieldValidator::read(ui->timePeriodsField));
     params.stochasticity = ui->stochasticButton->isChecked() ? 1 : 0;
 }
 

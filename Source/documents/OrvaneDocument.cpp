@@ -2,6 +2,7 @@
 
 #include "Alerts.h"
 #include "EngineOutput.h"
+#include "NumberFieldValidator.h"
 #include "PlotWindowController.h"
 #include "ShellHooks.h"
 #include "Trials.h"
@@ -142,6 +143,18 @@ void OrvaneDocument::startCalculation() {
         return;
     }
 
+    // A field that holds no number would be read as its leading number, often 0, without a word.
+    if (const QList<QLineEdit*> invalid = invalidParameterFields(); !invalid.isEmpty()) {
+        const QString name = NumberFieldValidator::fieldName(invalid.first());
+        Alerts::show(
+            documentWindow(), QStringLiteral("\u201C%1\u201D is not a number.").arg(name),
+            QStringLiteral("Type a number such as 0.05 in the field \u201C%1\u201D to calculate.").arg(name));
+        invalid.first()->setFocus();
+        invalid.first()->selectAll();
+        emit calculationEnded(false);
+        return;
+    }
+
     // Absurd work is refused before the engine starts (and before the seed is used up).
     synchronizeParamsToUserInterface();
     if (const std::optional<orvane::WorkRefusal> refusal = workRefusal()) {
@@ -174,6 +187,12 @@ void OrvaneDocument::startCalculation() {
     _stopRequested = false;
     setCalculationInProgress(true);
     process->start(QIODevice::ReadWrite);
+}
+
+QList<QLineEdit*> OrvaneDocument::invalidParameterFields() const {
+    if (!_parametersWindow)
+        return {};
+    return NumberFieldValidator::invalidFields(_parametersWindow->findChildren<QLineEdit*>());
 }
 
 void OrvaneDocument::stopCalculation() {
@@ -417,10 +436,21 @@ void OrvaneDocument::makeWindowControllers() {
     setCalculationInProgress(false);
     ShellHooks::installMenus(window);
     makeTrialsWindow(content);
+    // A form gains nothing from the whole screen (maximised, it sat in a corner): no maximise button for
+    // a window without a table that could use the room (the trials table has a window of its own now).
+    if (content->findChildren<QTableView*>().isEmpty())
+        window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                               Qt::WindowCloseButtonHint);
 
     _plotWindowController = new PlotWindowController;
     ShellHooks::installMenus(_plotWindowController);
 
+    // Every field of a parameters window holds a number; the layouts' whole-number fields have their
+    // validator from the record already.
+    for (QLineEdit* field : content->findChildren<QLineEdit*>())
+        if (!field->validator())
+            NumberFieldValidator::install(field);
     windowControllerDidLoadNib();
     watchForEdits(content);
     updateWindowTitles();
@@ -554,6 +584,25 @@ QTableView* OrvaneDocument::multipleTrialsResultsTable() const {
 
 QString OrvaneDocument::titleForMultipleTrialsWindow() const {
     return QString::fromStdString(orvane::multipleTrialsWindowTitle(displayName().toStdString()));
+}
+
+void OrvaneDocument::showResults() {
+    if (!_hasPlotData || !_plotWindowController || !ShellHooks::windowsShown())
+        return;
+    _plotWindowController->show();
+    _plotWindowController->raise();
+    _plotWindowController->activateWindow();
+}
+
+QList<QWidget*> OrvaneDocument::listedWindows() const {
+    QList<QWidget*> windows;
+    if (_parametersWindow)
+        windows << _parametersWindow;
+    if (_hasPlotData && _plotWindowController)
+        windows << _plotWindowController;
+    if (QMainWindow* trials = multipleTrialsWindow())
+        windows << trials;
+    return windows;
 }
 
 void OrvaneDocument::showMultipleTrialsWindow() {

@@ -129,6 +129,9 @@ public:
     // --- The calculation -----------------------------------------------------------------------------
     // "Calculate" / "Stop".
     void beginCalculation();
+    // The parameters window's fields, shown and enabled, whose text is not a number: Calculate refuses
+    // to start while there is one.
+    QList<QLineEdit*> invalidParameterFields() const;
     bool isCalculationInProgress() const { return _calculationInProgress; }
     void setCalculationInProgress(bool inProgress);
     bool hasPlotData() const { return _hasPlotData; }
@@ -163,6 +166,11 @@ public:
     QTableView* multipleTrialsResultsTable() const;
     QString titleForMultipleTrialsWindow() const;
     void showMultipleTrialsWindow();
+    // Brings the results window forward once there is a result to show.
+    void showResults();
+    // The document's windows that the Window menu lists: the parameters window, the results window once
+    // there is a result, and the trials window of an experiment that runs trials.
+    QList<QWidget*> listedWindows() const;
     PlotWindowController* plotWindowController() const { return _plotWindowController; }
     QAbstractButton* calculateButton() const { return _calculateButton; }
     QWidget* progressIndicator() const { return _progressIndicator; }

@@ -123,7 +123,8 @@ void PopGrowthDocument::doGrowWindow() {
 }
 
 QStringList PopGrowthDocument::argumentsForEvaluator() {
-    return stringList(params.argumentsForEvaluator(isStochastic(), settings()));
+    _runStochastic = isStochastic();
+    return stringList(params.argumentsForEvaluator(_runStochastic, settings()));
 }
 
 QString PopGrowthDocument::parametersReport() {
@@ -150,7 +151,7 @@ bool PopGrowthDocument::setExtraBatchParameter(const QString& name, const QStrin
 // --- Results --------------------------------------------------------------------------------------------
 
 std::optional<orvane::TrialCalculation> PopGrowthDocument::interpretResult(std::string_view output) {
-    return popgrowth::finishCalculation(output, params, settings());
+    return popgrowth::finishCalculation(output, params, settings(), _runStochastic);
 }
 
 orvane::AnalysisLines PopGrowthDocument::analysisLines(const orvane::TrialCalculation* calculation) {

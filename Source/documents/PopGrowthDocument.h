@@ -61,4 +61,7 @@ protected:
 
 private:
     orvane::LogSink log() const;
+
+    // How the running calculation was started (the window's choice may change while it runs).
+    bool _runStochastic = false;
 };

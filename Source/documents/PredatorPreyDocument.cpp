@@ -5,6 +5,7 @@
 #include "ColorWell.h"
 #include "Curve.h"
 #include "FineTunePanel.h"
+#include "NumberFieldValidator.h"
 #include "NumberText.h"
 #include "PredatorPreyModelInfo.h"
 #include "PredatorPreyPlots.h"
@@ -43,7 +44,7 @@ QString text(double value) {
 }
 
 double number(const QLineEdit* field) {
-    return orvane::leadingReal(field->text().toStdString());
+    return NumberFieldValidator::read(field);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "RecordForm.h"
 
 #include "FineTunePanel.h"
+#include "NumberFieldValidator.h"
 #include "NumberText.h"
 
 #include <QAbstractButton>
@@ -38,6 +39,7 @@ void RecordForm::attach(QWidget* content, const QList<Field>& fields, FineTunePa
         case orvane::FieldKind::Real:
         case orvane::FieldKind::Integer:
             b.text = content->findChild<QLineEdit*>(outlet);
+            NumberFieldValidator::install(b.text, f.kind == orvane::FieldKind::Integer);
             break;
         case orvane::FieldKind::Flag:
             b.box = content->findChild<QAbstractButton*>(outlet);
@@ -67,8 +69,7 @@ void RecordForm::read() {
             if (_sheet)
                 f.set(f.name == QLatin1String("pointStep") ? _sheet->pointStep() : _sheet->integratorType());
         } else if (b.text) {
-            const std::string text = b.text->text().toStdString();
-            f.set(f.kind == orvane::FieldKind::Real ? orvane::leadingReal(text) : orvane::leadingInt(text));
+            f.set(NumberFieldValidator::read(b.text));
         } else if (b.box) {
             f.set(b.box->isChecked() ? 1 : 0);
         } else if (b.popUp) {

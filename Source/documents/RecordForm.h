@@ -53,10 +53,12 @@ public:
         return fields;
     }
 
-    // Finds the controls in `content`; "integratorType" and "pointStep" go to `sheet` when there is one.
+    // Finds the controls in `content` and marks text fields that do not hold a number; "integratorType" and
+    // "pointStep" go to `sheet` when there is one.
     void attach(QWidget* content, const QList<Field>& fields, FineTunePanel* sheet = nullptr);
-    // Window to record: text fields read as the engine reads its words (the leading number, 0 when there
-    // is none); a pop-up or button group with nothing chosen keeps the record's code.
+    // Window to record: a text field's number (a decimal comma read as a point; a field that holds no
+    // number, which Calculate refuses, is read by its leading number); a pop-up or button group with nothing
+    // chosen keeps the record's code.
     void read();
     // Record to window: an unknown code chooses nothing.
     void show();

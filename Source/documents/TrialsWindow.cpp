@@ -5,15 +5,16 @@
 #include "OrvaneDocument.h"
 #include "ShellHooks.h"
 #include "Trials.h"
+#include "WindowPlacement.h"
 
 #include <QAbstractTableModel>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QToolButton>
@@ -92,6 +93,9 @@ TrialsWindow::TrialsWindow(OrvaneDocument* document, const Outlets& outlets,
     _window->installEventFilter(this);
     _model = new TableModel(document, columnTitles, std::move(cellText), _window);
     _table->setModel(_model);
+    // Headers are sized for their plain titles: set in bold for a selected row, they were cut.
+    _table->horizontalHeader()->setHighlightSections(false);
+    _table->verticalHeader()->setHighlightSections(false);
     ShellHooks::installMenus(_window);
     reload();
 }
@@ -145,15 +149,9 @@ void TrialsWindow::placeBelowParametersWindow() {
         return;
     // Where it covers neither that window nor the plot.
     _placed = true;
+    // The window's own frame counts too: placed by its inner height alone, its bottom went off-screen.
     const QRect frame = parameters->frameGeometry();
-    QPoint at(frame.left(), frame.bottom() + 16);
-    if (const QScreen* screen = parameters->screen()) {
-        const QRect room = screen->availableGeometry();
-        at.setY(std::min(at.y(), room.bottom() - _window->height()));
-        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - _window->width())));
-        at.setY(std::max(at.y(), room.top()));
-    }
-    _window->move(at);
+    WindowPlacement::keepOnScreen(_window, QPoint(frame.left(), frame.bottom() + 16));
 }
 
 void TrialsWindow::reload() {

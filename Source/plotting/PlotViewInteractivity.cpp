@@ -96,8 +96,9 @@ void PlotView::toggleLogLinearYAxis() {
 
 namespace {
 
+// The shortest text that reads back as the same number: OK without an edit must change nothing.
 QString numberText(double v) {
-    return QString::number(v, 'g', 15);
+    return QString::fromStdString(orvane::fieldText(v));
 }
 
 double numberOf(const QLineEdit* field) {

@@ -94,13 +94,14 @@ void TestPopGrowth::newDocumentArgumentsAndSeed() {
     QCOMPARE(
         toQt(p.argumentsForEvaluator(false, settings)),
         QStringList({"0", "200.000000", "10.000000", "0.050000", "0.000000", "0", "0", "0.000000",
-                     "100.000000", "0.000000", "0", "1", "0", "1", "0", "0.01000000", "0", "1.000000", "0"}));
-    // Every calculation consumes a seed, and the saved file carries the next one.
-    QCOMPARE(p.argumentsForEvaluator(false, settings).back(), "1"s);
+                     "100.000000", "0.000000", "0", "1", "0", "1", "0", "0.01000000", "0", "1.000000", "1"}));
+    // Every calculation consumes a seed, and the saved file carries the next one. A new document starts
+    // from 1: the C library seeds 0 as 1, and the first two calculations would be the same.
+    QCOMPARE(p.argumentsForEvaluator(false, settings).back(), "2"s);
     QCOMPARE(PopGrowthParameters::fromBytes(
                  std::string_view(reinterpret_cast<const char*>(p.toBytes().data()), 120))
                  ->randomSeed,
-             2);
+             3);
     p.randomSeed = INT_MAX;
     QCOMPARE(p.argumentsForEvaluator(false, settings).back(), "2147483647"s);
     QCOMPARE(p.randomSeed, INT_MIN);
@@ -323,8 +324,9 @@ void TestPopGrowth::fileImageOffsetsAndRoundTrip() {
              QByteArray("0000000000006940"));
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(fresh.data()) + 88, 16).toHex(),
              QByteArray("0000000000000000000000000000f03f"));
+    // The seed 1, then zero padding.
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(fresh.data()) + 112, 8).toHex(),
-             QByteArray("0000000000000000"));
+             QByteArray("0100000000000000"));
     QCOMPARE(
         PopGrowthParameters::fromBytes(std::string_view(reinterpret_cast<const char*>(fresh.data()), 120)),
         std::optional(PopGrowthParameters()));
@@ -547,13 +549,18 @@ void TestPopGrowth::trialsKeptOrDropped() {
 void TestPopGrowth::dataMissing_data() {
     QTest::addColumn<QString>("output");
     QTest::addColumn<int>("kept");
-    QTest::addRow("engine refused its arguments") << "usage.txt" << 0;
-    QTest::addRow("other column names") << "wrong-header.txt" << 1;
+    QTest::addColumn<QString>("engineSays"); // after the informative text
+    QTest::addRow("engine refused its arguments") << "usage.txt" << 0 << "";
+    QTest::addRow("other column names") << "wrong-header.txt" << 1 << "";
+    QTest::addRow("engine refused the point step")
+        << "point-step.txt" << 0
+        << "\n\nOrvane (PopGrowth) error, invalid point step (0.000000), it must be greater than 0.";
 }
 
 void TestPopGrowth::dataMissing() {
     QFETCH(QString, output);
     QFETCH(int, kept);
+    QFETCH(QString, engineSays);
     PopGrowthParameters p;
     p.numberOfTrials = 3;
     p.multipleTrials = 1;
@@ -562,6 +569,11 @@ void TestPopGrowth::dataMissing() {
     QVERIFY(c.plots.empty());
     QVERIFY(!c.showMultipleTrialsWindow);
     QCOMPARE(int(c.newTrials.size()), kept);
+    QCOMPARE(QString::fromStdString(c.alert->message), QString("Data are missing."));
+    QCOMPARE(QString::fromStdString(c.alert->informativeText),
+             "An error has occurred.  The evaluator did not return all of the data required by the "
+             "experiment." +
+                 engineSays);
 }
 
 void TestPopGrowth::outputParsing() {
@@ -643,6 +655,15 @@ void TestPopGrowth::trialTableAcrossCalculations() {
             "12.000000\t0.050000\t100.000\u00B15.000 (Normally "
             "distributed)\t0.000000\t2.000000\t10.399000\n"));
     QCOMPARE(pg::doublingTimeInTrialIndex(trials, 0), -1);
+
+    // The first parameters run deterministically: the sizes stay in the record, but none was sent.
+    const auto quiet = pg::finishCalculation(fixture("three-trials.txt"), first, Settings(), false).newTrials;
+    QVERIFY(pg::multipleTrialsCell(quiet, 0, "r").identical(Value(0.05)));
+    // The final sizes show the same decimals in every row.
+    QCOMPARE(pg::multipleTrialsCellText(quiet, 0, "N(t)", Settings()), "11.250000"s);
+    QCOMPARE(pg::multipleTrialsCellText(quiet, 1, "N(t)", Settings()), "10.605000"s);
+    QVERIFY(pg::multipleTrialsText(quiet).starts_with(
+        "N(0)\tr\tK\tTime Lag\tt\tN(t)\n10.000000\t0.050000\t100.000000\t2.000000\t"));
 }
 
 void TestPopGrowth::trialQueriesLogMissingData() {

@@ -5,6 +5,7 @@
 #include "NumberText.h"
 #include "PlotCodeParser.h"
 #include "RecordKeys.h"
+#include "ScreenPlacement.h"
 #include "TreeText.h"
 
 #include <QtTest>
@@ -45,6 +46,8 @@ private slots:
     void leadingReal();
     void leadingRealMatchesStrtod();
     void leadingIntegers();
+    void fieldNumbers_data();
+    void fieldNumbers();
     void readingConventions_data();
     void readingConventions();
     void summaries_data();
@@ -54,6 +57,8 @@ private slots:
     void unionAndIntersection_data();
     void unionAndIntersection();
     void insetOffsetAndWrapper();
+    void windowPlacement_data();
+    void windowPlacement();
 };
 
 void TestRecords::leadingReal_data() {
@@ -107,6 +112,43 @@ void TestRecords::leadingRealMatchesStrtod() {
                 QFAIL(text);
         }
     }
+}
+
+void TestRecords::fieldNumbers_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("wholeNumber");
+    QTest::addColumn<bool>("isNumber");
+    QTest::addColumn<double>("expected");
+    QTest::addRow("plain") << QByteArray("0.05") << false << true << 0.05;
+    QTest::addRow("decimal comma") << QByteArray("0,05") << false << true << 0.05;
+    QTest::addRow("blanks around") << QByteArray(" -1.5e3\t") << false << true << -1500.0;
+    QTest::addRow("leading point") << QByteArray("+.25") << false << true << 0.25;
+    QTest::addRow("trailing point") << QByteArray("3.") << false << true << 3.0;
+    QTest::addRow("empty") << QByteArray("") << false << false << 0.0;
+    QTest::addRow("sign only") << QByteArray("-") << false << false << 0.0;
+    QTest::addRow("point only") << QByteArray(",") << false << false << 0.0;
+    QTest::addRow("text after the number") << QByteArray("0.05 per year") << false << false << 0.0;
+    QTest::addRow("two separators") << QByteArray("1,000.5") << false << false << 0.0;
+    QTest::addRow("exponent without digits") << QByteArray("2e") << false << false << 0.0;
+    QTest::addRow("word") << QByteArray("nan") << false << false << 0.0;
+    QTest::addRow("overflow") << QByteArray("1e400") << false << false << 0.0;
+    QTest::addRow("whole") << QByteArray(" -12 ") << true << true << -12.0;
+    QTest::addRow("whole with a point") << QByteArray("2.5") << true << false << 0.0;
+    QTest::addRow("whole in exponent form") << QByteArray("1e3") << true << false << 0.0;
+    QTest::addRow("whole at the top") << QByteArray("2147483647") << true << true << 2147483647.0;
+    QTest::addRow("whole past the top") << QByteArray("2147483648") << true << false << 0.0;
+    QTest::addRow("whole at the bottom") << QByteArray("-2147483648") << true << true << -2147483648.0;
+}
+
+void TestRecords::fieldNumbers() {
+    QFETCH(QByteArray, text);
+    QFETCH(bool, wholeNumber);
+    QFETCH(bool, isNumber);
+    QFETCH(double, expected);
+    const std::optional<double> value = orvane::fieldNumber(text.toStdString(), wholeNumber);
+    QCOMPARE(value.has_value(), isNumber);
+    if (value)
+        QCOMPARE(*value, expected);
 }
 
 void TestRecords::leadingIntegers() {
@@ -310,6 +352,26 @@ void TestRecords::insetOffsetAndWrapper() {
     stack.front().setRect(Rect(5, 6, 7, 8));
     QVERIFY(stack.front().rect() == Rect(5, 6, 7, 8));
     QVERIFY(stack.back().rect() == Rect(0, 0, 1, 1));
+}
+
+void TestRecords::windowPlacement_data() {
+    // Screen coordinates (y down); the area is a 1000 x 700 screen less a 30-unit panel at the top.
+    QTest::addColumn<Rect>("frame");
+    QTest::addColumn<Rect>("placed");
+    QTest::addRow("fits: stays") << Rect(100, 100, 400, 300) << Rect(100, 100, 400, 300);
+    QTest::addRow("below the bottom: moved up, frame and all")
+        << Rect(100, 500, 400, 300) << Rect(100, 430, 400, 300);
+    QTest::addRow("past the right edge") << Rect(800, 100, 400, 300) << Rect(600, 100, 400, 300);
+    QTest::addRow("under the panel") << Rect(-20, 0, 400, 300) << Rect(0, 30, 400, 300);
+    QTest::addRow("taller than the area: shrunk, at its top")
+        << Rect(100, 200, 400, 900) << Rect(100, 30, 400, 700);
+    QTest::addRow("larger both ways") << Rect(50, 50, 2000, 2000) << Rect(0, 30, 1000, 700);
+}
+
+void TestRecords::windowPlacement() {
+    QFETCH(Rect, frame);
+    QFETCH(Rect, placed);
+    QCOMPARE(orvane::placedWithin(frame, Rect(0, 30, 1000, 700)), placed);
 }
 
 QTEST_APPLESS_MAIN(TestRecords)

@@ -62,15 +62,21 @@ private slots:
         QTest::addColumn<bool>("accepted");
         QTest::addColumn<int>("storedType");
         QTest::addColumn<double>("storedStep");
+        QTest::addColumn<QString>("alert"); // when refused
 
-        QTest::addRow("Euler, tiny step") << 0 << "0.0001" << true << 0 << 0.0001;
-        QTest::addRow("Runge-Kutta, large step") << 1 << "2.5" << true << 1 << 2.5;
-        QTest::addRow("exponent notation") << 0 << "1e-3" << true << 0 << 0.001;
-        QTest::addRow("number with trailing text") << 0 << "0.25 days" << true << 0 << 0.25;
-        QTest::addRow("zero") << 0 << "0" << false << 1 << 0.5;
-        QTest::addRow("negative") << 0 << "-0.1" << false << 1 << 0.5;
-        QTest::addRow("not a number") << 0 << "abc" << false << 1 << 0.5;
-        QTest::addRow("empty") << 0 << "" << false << 1 << 0.5;
+        const QString positive = "Point Step must be positive";
+        const QString small = "Point Step is too small";
+        QTest::addRow("Euler, tiny step") << 0 << "0.0001" << true << 0 << 0.0001 << "";
+        QTest::addRow("Runge-Kutta, large step") << 1 << "2.5" << true << 1 << 2.5 << "";
+        QTest::addRow("exponent notation") << 0 << "1e-3" << true << 0 << 0.001 << "";
+        QTest::addRow("decimal comma") << 0 << "0,25" << true << 0 << 0.25 << "";
+        QTest::addRow("the smallest step sent") << 0 << "0.000001" << true << 0 << 0.000001 << "";
+        QTest::addRow("a step sent as 0.000000") << 0 << "0.0000004" << false << 1 << 0.5 << small;
+        QTest::addRow("number with trailing text") << 0 << "0.25 days" << false << 1 << 0.5 << positive;
+        QTest::addRow("zero") << 0 << "0" << false << 1 << 0.5 << positive;
+        QTest::addRow("negative") << 0 << "-0.1" << false << 1 << 0.5 << positive;
+        QTest::addRow("not a number") << 0 << "abc" << false << 1 << 0.5 << positive;
+        QTest::addRow("empty") << 0 << "" << false << 1 << 0.5 << positive;
     }
 
     void ok() {
@@ -79,6 +85,7 @@ private slots:
         QFETCH(bool, accepted);
         QFETCH(int, storedType);
         QFETCH(double, storedStep);
+        QFETCH(QString, alert);
 
         AlertCatcher alerts;
         OpenSheet s;
@@ -94,9 +101,10 @@ private slots:
             QVERIFY(alerts.messages.isEmpty());
             QCOMPARE(s.panel->result(), int(QDialog::Accepted));
         } else {
-            QCOMPARE(alerts.messages, QStringList{"Point Step must be positive"});
-            QCOMPARE(alerts.informatives,
-                     QStringList{"You must specify a positive Point Step in order to continue."});
+            QCOMPARE(alerts.messages, QStringList{alert});
+            if (alert == "Point Step must be positive")
+                QCOMPARE(alerts.informatives,
+                         QStringList{"You must specify a positive Point Step in order to continue."});
             // What was typed stays for the user to correct.
             QCOMPARE(s.panel->pointStepTextField()->text(), typed);
         }

@@ -6,10 +6,14 @@
 #include "OrvaneController.h"
 #include "TestDocument.h"
 
+#include <QPdfBookmarkModel>
 #include <QPdfDocument>
 #include <QPdfPageNavigator>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeView>
+
+#include <cmath>
 
 namespace {
 QString fixture(const char* name) {
@@ -79,6 +83,55 @@ private slots:
         v.view.takeDestinationFromOutline();
         QCOMPARE(v.view.currentPage(), 7);
         QCOMPARE(v.selected(), QString("Page seven"));
+    }
+
+    void aJumpBeforeTheFirstShowIsKept() {
+        // The help window is filled before it is shown: the page asked for must be the one shown.
+        Viewer early("outline.pdf");
+        early.view.setZoomMode(QPdfView::ZoomMode::FitToWidth);
+        early.view.goToPage(7);
+        early.view.show();
+        Viewer late("outline.pdf");
+        late.view.setZoomMode(QPdfView::ZoomMode::FitToWidth);
+        late.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&late.view));
+        late.view.goToPage(7);
+        QTRY_VERIFY(late.view.verticalScrollBar()->value() > 0);
+        QTRY_COMPARE(early.view.verticalScrollBar()->value(), late.view.verticalScrollBar()->value());
+        QCOMPARE(early.view.currentPage(), 7);
+    }
+
+    void everyManualEntryHasAPlaceOnItsPage() {
+#ifndef ORVANE_BUILT_MANUAL
+        QSKIP("groff is needed to make the manual from its source");
+#else
+        QPdfDocument manual;
+        QCOMPARE(manual.load(QStringLiteral(ORVANE_BUILT_MANUAL)), QPdfDocument::Error::None);
+        QPdfBookmarkModel outline;
+        outline.setDocument(&manual);
+        QStringList entries;
+        QList<QModelIndex> pending{QModelIndex()};
+        while (!pending.isEmpty()) {
+            const QModelIndex parent = pending.takeFirst();
+            for (int row = 0; row < outline.rowCount(parent); ++row) {
+                const QModelIndex entry = outline.index(row, 0, parent);
+                pending << entry;
+                const int page = entry.data(int(QPdfBookmarkModel::Role::Page)).toInt();
+                const QPointF at = entry.data(int(QPdfBookmarkModel::Role::Location)).toPointF();
+                const QSizeF size = manual.pagePointSize(page);
+                const QString name = entry.data().toString();
+                entries << name;
+                QVERIFY2(page >= 0 && page < manual.pageCount(), qPrintable(name));
+                // The viewer measures from the page's top: a sub-entry lies below it.
+                QVERIFY2(std::isfinite(at.x()) && std::isfinite(at.y()) && at.x() >= 0 && at.y() >= 0 &&
+                             at.x() <= size.width() && at.y() < size.height(),
+                         qPrintable(QStringLiteral("%1 at %2,%3").arg(name).arg(at.x()).arg(at.y())));
+                if (parent.isValid())
+                    QVERIFY2(at.y() > 0, qPrintable(name));
+            }
+        }
+        QVERIFY(entries.size() > 6);
+#endif
     }
 
     void aDocumentWithoutOutline() {

@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <random>
 
 #include "GeometryTestOutput.h"
 
@@ -128,6 +129,7 @@ private slots:
     void cursorOverThePlottingArea();
     void panelShowsAndSetsTheParameters();
     void panelCancelChangesNothing();
+    void panelOkWithoutEditsChangesNothing();
     void panelWithoutIncrementRemovesAllTicks();
     void toggledTwiceDrawsTheSamePicture();
 };
@@ -429,7 +431,7 @@ void TestPlotView::panelShowsAndSetsTheParameters() {
     // The fields are filled afresh at every opening.
     f.view.editDrawingParameters();
     QCOMPARE(field(f.view, "plotTitleTextField")->text(), QString("Edited"));
-    QCOMPARE(field(f.view, "xTicIncrementTextField")->text(), QString::number(120.0 / 17, 'g', 15));
+    QCOMPARE(field(f.view, "xTicIncrementTextField")->text(), QString("7.0588235294117645")); // 120 / 17
     click(f.view, "cancelButton");
 }
 
@@ -443,6 +445,38 @@ void TestPlotView::panelCancelChangesNothing() {
     QVERIFY(!f.view.parametersPanel()->isVisible());
     QCOMPARE(f.view.plotTitle(), QString("Population v Time"));
     QCOMPARE(f.view.dataRect(), Rect(0, 0, 100, 50));
+}
+
+void TestPlotView::panelOkWithoutEditsChangesNothing() {
+    // The fields must read back as the very numbers shown: rounded to 15 digits, a 0.7 x 541.412473 plot
+    // lost a tick on both axes and every label changed.
+    View400x300 f;
+    std::mt19937_64 random(16);
+    std::uniform_real_distribution<double> exponent(-6.0, 9.0);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    for (int i = 0; i < 1500; ++i) {
+        const double scale = std::pow(10.0, exponent(random));
+        const double x = i == 0 ? 0.0 : unit(random) * scale;
+        const double y = i == 0 ? 0.0 : unit(random) * scale;
+        const double width = i == 0 ? 0.7 : (unit(random) + 1.001) * scale;
+        const double height = i == 0 ? 541.412473 : (unit(random) + 1.001) * scale;
+        auto plot = plotRecord(10, 10);
+        add(plot, Curve::curveWithX(Value(makeColumn({x, x + width})), Value(makeColumn({y, y + height}))));
+        f.view.displayPlot(plot);
+        const Rect before = f.view.dataRect();
+        const int xLabels = f.view.geometry().maxXLabels();
+        const int yLabels = f.view.geometry().maxYLabels();
+        f.view.editDrawingParameters();
+        click(f.view, "okButton");
+        const QString which = QString("%1 %2 %3 %4")
+                                  .arg(x, 0, 'g', 17)
+                                  .arg(y, 0, 'g', 17)
+                                  .arg(width, 0, 'g', 17)
+                                  .arg(height, 0, 'g', 17);
+        QVERIFY2(f.view.dataRect() == before, qPrintable(which));
+        QVERIFY2(f.view.geometry().maxXLabels() == xLabels && f.view.geometry().maxYLabels() == yLabels,
+                 qPrintable(which));
+    }
 }
 
 void TestPlotView::panelWithoutIncrementRemovesAllTicks() {

@@ -311,6 +311,38 @@ private slots:
         QCOMPARE(d->params.randomSeed, 13);
     }
 
+    void aFieldThatIsNotANumber() {
+        // "0,05" is the rate a user of a decimal-comma locale types; "0.05/yr" used to run as 0.
+        auto d = makeDocument();
+        d->parametersWindow()->show();
+        QLineEdit* rate = child<QLineEdit>(*d, "rateOfIncreaseTextField");
+        type(rate, "0,05");
+        QVERIFY(rate->hasAcceptableInput());
+        type(rate, "0.05/yr");
+        QVERIFY(!rate->hasAcceptableInput());
+        QVERIFY(rate->palette().color(QPalette::Base) !=
+                d->parametersWindow()->palette().color(QPalette::Base));
+        {
+            AlertCatcher alerts;
+            bool delivered = true;
+            QVERIFY(calculate(*d, &delivered).isEmpty());
+            QVERIFY(!delivered);
+            QCOMPARE(alerts.messages, QStringList{"\u201CRate of increase (r)\u201D is not a number."});
+            QCOMPARE(d->params.randomSeed, 1); // no seed used up
+        }
+        type(rate, "0,05");
+        QCOMPARE(rate->palette().color(QPalette::Base),
+                 d->parametersWindow()->palette().color(QPalette::Base));
+        bool delivered = false;
+        QCOMPARE(calculate(*d, &delivered).value(3), QString("0.050000"));
+        QVERIFY(delivered);
+        // The integrator sheet reads its step the same way.
+        click(*d, "integratorSettingsButton");
+        type(d->fineTunePanel()->pointStepTextField(), "0,25");
+        d->fineTunePanel()->fineTunePanelOk();
+        QCOMPARE(d->fineTunePanel()->pointStep(), 0.25);
+    }
+
     void whatModifiesTheDocument() {
         auto d = makeDocument();
         d->parametersWindow()->show();
@@ -390,7 +422,7 @@ private slots:
         QVERIFY(delivered);
         QCOMPARE(args, QStringList({"0", "200.000000", "10.000000", "0.050000", "0.000000", "0", "0",
                                     "0.000000", "100.000000", "0.000000", "0", "1", "0", "1", "0",
-                                    "0.01000000", "0", "1.000000", "0"}));
+                                    "0.01000000", "0", "1.000000", "1"}));
         const orvane::DictionaryPtr plot = d->populationResults();
         QVERIFY(plot);
         QCOMPARE(d->plotWindowController()->plots().size(), 1);
@@ -406,7 +438,7 @@ private slots:
         QVERIFY(d->lastResultsReport().endsWith("200.000 220264.658\n"));
         QVERIFY(d->hasPlotData());
         QVERIFY(d->trials().empty());
-        QCOMPARE(d->params.randomSeed, 1);
+        QCOMPARE(d->params.randomSeed, 2);
 
         // Several noisy logistic trials: a row each, kept across calculations until the window closes.
         click(*d, "logisiticButton");
@@ -419,7 +451,7 @@ private slots:
             const QStringList noisy = calculate(*d, &delivered);
             QVERIFY(delivered);
             QCOMPARE(noisy.value(4), QString("0.100000"));
-            QCOMPARE(noisy.value(18), QString::number(run));
+            QCOMPARE(noisy.value(18), QString::number(run + 1));
             QCOMPARE(d->multipleTrialsResultsTable()->model()->rowCount(), 3 * run);
         }
         QVERIFY(d->multipleTrialsWindow()->isVisible());
