@@ -255,74 +255,84 @@ void OrvaneController::openHelp(QObject* sender) {
 // --- Menus --------------------------------------------------------------------------------------------
 
 void OrvaneController::makeActions() {
-    auto make = [this](const QString& name, const QString& text, const QKeySequence& key = {},
+    // Each command is a member of _actions, so a misspelt one does not compile; its object name is for
+    // tests and style sheets.
+    auto make = [this](QAction*& slot, const QString& name, const QString& text, const QKeySequence& key = {},
                        const QString& tip = {}) {
         auto* a = new QAction(text, this);
         a->setObjectName(name);
         a->setShortcut(key);
         a->setToolTip(tip.isEmpty() ? QString(text).remove(u'&').remove(QStringLiteral("…")) : tip);
-        _actions.insert(name, a);
+        slot = a;
         return a;
     };
 
-    connect(make("newExperiment", "&New Experiment…", QKeySequence::New, "Choose an experiment to start"),
+    connect(make(_actions.newExperiment, "newExperiment", "&New Experiment…", QKeySequence::New,
+                 "Choose an experiment to start"),
             &QAction::triggered, this, &OrvaneController::applicationOpenUntitledFile);
     for (const DocumentKind& kind : DocumentKinds::all()) {
         if (kind.iconPath.isEmpty())
             continue;
-        QAction* a = make("new" + kind.className, kind.title);
+        QAction* a = nullptr;
+        make(a, "new" + kind.className, kind.title);
+        _actions.newDocument.insert(kind.typeName, a);
         a->setIcon(QIcon(kind.iconPath));
         const QString typeName = kind.typeName;
         connect(a, &QAction::triggered, this, [this, typeName] { newDocumentOfType(typeName); });
     }
-    connect(make("open", "&Open…", QKeySequence::Open, "Open a saved Orvane document"), &QAction::triggered,
-            this,
+    connect(make(_actions.open, "open", "&Open…", QKeySequence::Open, "Open a saved Orvane document"),
+            &QAction::triggered, this,
             [] { DocumentController::shared()->openDocumentsWithDialog(QApplication::activeWindow()); });
-    connect(make("clearRecent", "&Clear Menu"), &QAction::triggered, DocumentController::shared(),
-            &DocumentController::clearRecentDocuments);
-    connect(make("close", "&Close", QKeySequence::Close, "Close this window"), &QAction::triggered, this, [] {
-        if (QWidget* w = QApplication::activeWindow())
-            w->close();
-    });
-    connect(make("save", "&Save", QKeySequence::Save, "Save this document"), &QAction::triggered, this,
-            [this] {
+    connect(make(_actions.clearRecent, "clearRecent", "&Clear Menu"), &QAction::triggered,
+            DocumentController::shared(), &DocumentController::clearRecentDocuments);
+    connect(make(_actions.close, "close", "&Close", QKeySequence::Close, "Close this window"),
+            &QAction::triggered, this, [] {
+                if (QWidget* w = QApplication::activeWindow())
+                    w->close();
+            });
+    connect(make(_actions.save, "save", "&Save", QKeySequence::Save, "Save this document"),
+            &QAction::triggered, this, [this] {
                 if (Document* d = currentDocument())
                     d->save();
             });
-    connect(make("saveAs", "Save &As…", QKeySequence::SaveAs, "Save this document under another name"),
+    connect(make(_actions.saveAs, "saveAs", "Save &As…", QKeySequence::SaveAs,
+                 "Save this document under another name"),
             &QAction::triggered, this, [this] {
                 if (Document* d = currentDocument())
                     d->saveAs();
             });
-    connect(make("revert", "Re&vert to Saved", {}, "Go back to the document as it was last saved"),
+    connect(make(_actions.revert, "revert", "Re&vert to Saved", {},
+                 "Go back to the document as it was last saved"),
             &QAction::triggered, this, [this] {
                 if (Document* d = currentDocument())
                     d->revertToSaved();
             });
-    connect(make("print", "&Print…", QKeySequence::Print, "Print the plot shown in the results window"),
+    connect(make(_actions.print, "print", "&Print…", QKeySequence::Print,
+                 "Print the plot shown in the results window"),
             &QAction::triggered, this, [this] {
                 if (Document* d = currentDocument())
                     d->printDocument();
             });
-    QAction* quitAction = make("quit", "&Quit", QKeySequence::Quit, "Quit Orvane");
+    QAction* quitAction = make(_actions.quit, "quit", "&Quit", QKeySequence::Quit, "Quit Orvane");
     quitAction->setMenuRole(QAction::QuitRole);
     connect(quitAction, &QAction::triggered, this, &OrvaneController::quit);
 
-    connect(make("cut", "Cu&t", QKeySequence::Cut), &QAction::triggered, this, [] { sendToFocus("cut"); });
-    connect(make("copy", "&Copy", QKeySequence::Copy), &QAction::triggered, this, [] {
+    connect(make(_actions.cut, "cut", "Cu&t", QKeySequence::Cut), &QAction::triggered, this,
+            [] { sendToFocus("cut"); });
+    connect(make(_actions.copy, "copy", "&Copy", QKeySequence::Copy), &QAction::triggered, this, [] {
         // A table has no copy of its own: its selected cells go as text a spreadsheet pastes.
         if (auto* table = qobject_cast<QTableView*>(QApplication::focusWidget()))
             TableCopy::copySelection(table);
         else
             sendToFocus("copy");
     });
-    connect(make("paste", "&Paste", QKeySequence::Paste), &QAction::triggered, this,
+    connect(make(_actions.paste, "paste", "&Paste", QKeySequence::Paste), &QAction::triggered, this,
             [] { sendToFocus("paste"); });
-    connect(make("selectAll", "Select &All", QKeySequence::SelectAll), &QAction::triggered, this,
-            [] { sendToFocus("selectAll"); });
+    connect(make(_actions.selectAll, "selectAll", "Select &All", QKeySequence::SelectAll),
+            &QAction::triggered, this, [] { sendToFocus("selectAll"); });
 
-    _showHideAccumulatorMenuItem =
-        make("showHideAccumulator", "Show &Accumulator", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+    _showHideAccumulatorMenuItem = make(_showHideAccumulatorMenuItem, "showHideAccumulator",
+                                        "Show &Accumulator", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
     setAccumulatorMenuItemHides(false);
     connect(_showHideAccumulatorMenuItem, &QAction::triggered, this, [this] {
         if (_accumulatorMenuItemHides)
@@ -330,28 +340,31 @@ void OrvaneController::makeActions() {
         else
             showAccumulator();
     });
-    connect(make("minimize", "Mi&nimize", QKeySequence(Qt::CTRL | Qt::Key_M)), &QAction::triggered, this, [] {
-        if (QWidget* w = QApplication::activeWindow())
-            w->showMinimized();
-    });
-    connect(make("showResults", "Show &Results", QKeySequence(Qt::CTRL | Qt::Key_R),
+    connect(make(_actions.minimize, "minimize", "Mi&nimize", QKeySequence(Qt::CTRL | Qt::Key_M)),
+            &QAction::triggered, this, [] {
+                if (QWidget* w = QApplication::activeWindow())
+                    w->showMinimized();
+            });
+    connect(make(_actions.showResults, "showResults", "Show &Results", QKeySequence(Qt::CTRL | Qt::Key_R),
                  "Bring this document's results window forward"),
             &QAction::triggered, this, [this] {
                 if (auto* d = qobject_cast<OrvaneDocument*>(currentDocument()))
                     d->showResults();
             });
-    connect(make("showTrials", "Show &Trials", QKeySequence(Qt::CTRL | Qt::Key_T),
+    connect(make(_actions.showTrials, "showTrials", "Show &Trials", QKeySequence(Qt::CTRL | Qt::Key_T),
                  "Bring this document's multiple-trials table forward"),
             &QAction::triggered, this, [this] {
                 if (auto* d = qobject_cast<OrvaneDocument*>(currentDocument()))
                     d->showMultipleTrialsWindow();
             });
-    connect(make("showStartup", "&Welcome Window", {}, "Show the window that offers the experiments"),
+    connect(make(_actions.showStartup, "showStartup", "&Welcome Window", {},
+                 "Show the window that offers the experiments"),
             &QAction::triggered, this, &OrvaneController::applicationOpenUntitledFile);
 
-    connect(make("help", "Orvane &Manual", QKeySequence::HelpContents, "Open the Orvane manual"),
-            &QAction::triggered, this, &OrvaneController::showHelp);
-    QAction* about = make("about", "&About Orvane");
+    connect(
+        make(_actions.help, "help", "Orvane &Manual", QKeySequence::HelpContents, "Open the Orvane manual"),
+        &QAction::triggered, this, &OrvaneController::showHelp);
+    QAction* about = make(_actions.about, "about", "&About Orvane");
     about->setMenuRole(QAction::AboutRole);
     connect(about, &QAction::triggered, this, [] {
         QMessageBox::about(
@@ -372,44 +385,44 @@ void OrvaneController::installMenus(QMainWindow* window) {
 
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
     file->setToolTipsVisible(true);
-    file->addAction(_actions["newExperiment"]);
+    file->addAction(_actions.newExperiment);
     QMenu* newMenu = file->addMenu(QStringLiteral("Ne&w"));
     newMenu->setToolTipsVisible(true);
     for (const DocumentKind& kind : DocumentKinds::all())
-        if (QAction* a = _actions.value("new" + kind.className))
+        if (QAction* a = _actions.newDocument.value(kind.typeName))
             newMenu->addAction(a);
-    file->addAction(_actions["open"]);
+    file->addAction(_actions.open);
     QMenu* recent = file->addMenu(QStringLiteral("Open &Recent"));
     connect(recent, &QMenu::aboutToShow, this, [this, recent] { fillRecentMenu(recent); });
     fillRecentMenu(recent);
     file->addSeparator();
-    file->addAction(_actions["close"]);
-    file->addAction(_actions["save"]);
-    file->addAction(_actions["saveAs"]);
-    file->addAction(_actions["revert"]);
+    file->addAction(_actions.close);
+    file->addAction(_actions.save);
+    file->addAction(_actions.saveAs);
+    file->addAction(_actions.revert);
     file->addSeparator();
-    file->addAction(_actions["print"]);
+    file->addAction(_actions.print);
     file->addSeparator();
-    file->addAction(_actions["quit"]);
+    file->addAction(_actions.quit);
 
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
-    for (const char* name : {"cut", "copy", "paste", "selectAll"})
-        edit->addAction(_actions[name]);
+    for (QAction* a : {_actions.cut, _actions.copy, _actions.paste, _actions.selectAll})
+        edit->addAction(a);
 
     QMenu* windowMenu = bar->addMenu(QStringLiteral("&Window"));
     windowMenu->setToolTipsVisible(true);
     windowMenu->addAction(_showHideAccumulatorMenuItem);
     windowMenu->addSeparator();
-    windowMenu->addAction(_actions["minimize"]);
-    windowMenu->addAction(_actions["showStartup"]);
+    windowMenu->addAction(_actions.minimize);
+    windowMenu->addAction(_actions.showStartup);
     windowMenu->addSeparator();
-    windowMenu->addAction(_actions["showResults"]);
-    windowMenu->addAction(_actions["showTrials"]);
+    windowMenu->addAction(_actions.showResults);
+    windowMenu->addAction(_actions.showTrials);
     connect(windowMenu, &QMenu::aboutToShow, this, [this, windowMenu] { fillWindowMenu(windowMenu); });
 
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
-    help->addAction(_actions["help"]);
-    help->addAction(_actions["about"]);
+    help->addAction(_actions.help);
+    help->addAction(_actions.about);
 }
 
 void OrvaneController::fillRecentMenu(QMenu* menu) {
@@ -425,8 +438,8 @@ void OrvaneController::fillRecentMenu(QMenu* menu) {
     }
     if (!paths.isEmpty())
         menu->addSeparator();
-    menu->addAction(_actions["clearRecent"]);
-    _actions["clearRecent"]->setEnabled(!paths.isEmpty());
+    menu->addAction(_actions.clearRecent);
+    _actions.clearRecent->setEnabled(!paths.isEmpty());
     menu->setEnabled(true);
 }
 
@@ -491,19 +504,19 @@ Document* OrvaneController::currentDocument() const {
 
 void OrvaneController::updateDocumentActions() {
     for (const DocumentKind& kind : DocumentKinds::all()) {
-        if (QAction* a = _actions.value("new" + kind.className)) {
+        if (QAction* a = _actions.newDocument.value(kind.typeName)) {
             a->setEnabled(kind.isAvailable());
             a->setToolTip(kind.newDocumentToolTip());
         }
     }
     Document* d = currentDocument();
-    _actions["save"]->setEnabled(d);
-    _actions["saveAs"]->setEnabled(d);
-    _actions["revert"]->setEnabled(d && !d->isUntitled());
-    _actions["print"]->setEnabled(d);
+    _actions.save->setEnabled(d);
+    _actions.saveAs->setEnabled(d);
+    _actions.revert->setEnabled(d && !d->isUntitled());
+    _actions.print->setEnabled(d);
     auto* od = qobject_cast<OrvaneDocument*>(d);
-    _actions["showResults"]->setEnabled(od && od->hasPlotData());
-    _actions["showTrials"]->setEnabled(od && od->multipleTrialsWindow());
+    _actions.showResults->setEnabled(od && od->hasPlotData());
+    _actions.showTrials->setEnabled(od && od->multipleTrialsWindow());
 }
 
 void OrvaneController::quit() {

@@ -83,7 +83,6 @@ public:
     MyPDFView* helpPDFView() const { return _helpPDFView; }
     QTreeView* helpOutlineView() const { return _helpOutlineView; }
     QAction* showHideAccumulatorMenuItem() const { return _showHideAccumulatorMenuItem; }
-    QAction* action(const QString& name) const { return _actions.value(name); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -100,7 +99,30 @@ private:
     void lastDocumentClosed();
     void setAccumulatorMenuItemHides(bool hides);
 
-    QHash<QString, QAction*> _actions;
+    // The menus' commands; every window's menu bar shares them.
+    struct MenuActions {
+        QAction* newExperiment = nullptr;
+        QHash<QString, QAction*> newDocument; // by document type name
+        QAction* open = nullptr;
+        QAction* clearRecent = nullptr;
+        QAction* close = nullptr;
+        QAction* save = nullptr;
+        QAction* saveAs = nullptr;
+        QAction* revert = nullptr;
+        QAction* print = nullptr;
+        QAction* quit = nullptr;
+        QAction* cut = nullptr;
+        QAction* copy = nullptr;
+        QAction* paste = nullptr;
+        QAction* selectAll = nullptr;
+        QAction* minimize = nullptr;
+        QAction* showResults = nullptr;
+        QAction* showTrials = nullptr;
+        QAction* showStartup = nullptr;
+        QAction* help = nullptr;
+        QAction* about = nullptr;
+    };
+    MenuActions _actions;
     QAction* _showHideAccumulatorMenuItem = nullptr;
     bool _accumulatorMenuItemHides = false;
     QPointer<AccumulatorWindowController> _accumulatorWindowController;

@@ -164,11 +164,7 @@ void StartupWindow::refresh() {
         const DocumentKind* kind = DocumentKinds::byTypeName(it.key());
         const bool available = kind && kind->isAvailable();
         it.value()->setEnabled(available);
-        it.value()->setToolTip(available
-                                   ? QStringLiteral("Start a new %1 experiment").arg(kind->title)
-                                   : QStringLiteral("%1 experiments are not available in this version of "
-                                                    "Orvane yet.")
-                                         .arg(kind ? kind->title : it.key()));
+        it.value()->setToolTip(kind ? kind->newDocumentToolTip() : QString());
     }
 
     ui->recentDocumentsList->clear();
