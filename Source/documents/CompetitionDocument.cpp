@@ -44,20 +44,12 @@ CompetitionDocument::~CompetitionDocument() = default;
 
 void CompetitionDocument::setupControls() {
     // Fields wide enough for "0000000.0000", all of one width so that the columns line up.
-    const int fieldWidth =
-        ui->timeIntervalsTextField->fontMetrics().horizontalAdvance(QStringLiteral("0000000.0000")) + 12;
+    const int fieldWidth = numberFieldWidth(*ui->timeIntervalsTextField);
     for (QLineEdit* field : ui->timeIntervalsTextField->window()->findChildren<QLineEdit*>())
         field->setFixedWidth(fieldWidth);
     for (ColorWell* well : {ui->colorWell1, ui->colorWell2})
         well->setFixedWidth(fieldWidth);
-    // A parameter's label explains it as its field does, where the layout gives it no text of its own.
-    for (QLabel* label : ui->timeIntervalsTextField->window()->findChildren<QLabel*>())
-        if (QWidget* buddy = label->buddy(); buddy && label->toolTip().isEmpty())
-            label->setToolTip(buddy->toolTip());
-    // The busy indicator keeps its place while hidden, so the buttons do not move.
-    QSizePolicy busyPolicy = ui->progressIndicator->sizePolicy();
-    busyPolicy.setRetainSizeWhenHidden(true);
-    ui->progressIndicator->setSizePolicy(busyPolicy);
+    labelsExplainAsTheirFields(ui->timeIntervalsTextField->window());
 
     ui->colorWell1->setColor(kSpecies1Color);
     ui->colorWell2->setColor(kSpecies2Color);

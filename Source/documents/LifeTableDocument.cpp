@@ -98,10 +98,6 @@ void LifeTableDocument::setupParametersWindow(QWidget* content) {
         ui->timePeriodsField->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 12;
     ui->timePeriodsField->setFixedWidth(fieldWidth);
     NumberFieldValidator::install(ui->timePeriodsField, true);
-    // The busy indicator keeps its place while hidden, so the buttons do not move.
-    QSizePolicy busyPolicy = ui->progressIndicator->sizePolicy();
-    busyPolicy.setRetainSizeWhenHidden(true);
-    ui->progressIndicator->setSizePolicy(busyPolicy);
 
     connect(ui->addRowButton, &QPushButton::clicked, table, [this, table] {
         table->addRow();

@@ -427,6 +427,12 @@ void OrvaneDocument::makeWindowControllers() {
 
     _calculateButton = content->findChild<QAbstractButton*>(QStringLiteral("calculateButton"));
     _progressIndicator = content->findChild<QWidget*>(QStringLiteral("progressIndicator"));
+    if (_progressIndicator) {
+        // The busy indicator keeps its place while hidden, so the buttons do not move.
+        QSizePolicy busyPolicy = _progressIndicator->sizePolicy();
+        busyPolicy.setRetainSizeWhenHidden(true);
+        _progressIndicator->setSizePolicy(busyPolicy);
+    }
     if (_calculateButton)
         connect(_calculateButton, &QAbstractButton::clicked, this, &OrvaneDocument::beginCalculation);
     else
@@ -652,4 +658,14 @@ void OrvaneDocument::close() {
         _parametersWindow->deleteLater();
     }
     Document::close();
+}
+
+int OrvaneDocument::numberFieldWidth(const QWidget& field) {
+    return field.fontMetrics().horizontalAdvance(QStringLiteral("0000000.0000")) + 12;
+}
+
+void OrvaneDocument::labelsExplainAsTheirFields(QWidget* window) {
+    for (QLabel* label : window->findChildren<QLabel*>())
+        if (QWidget* buddy = label->buddy(); buddy && label->toolTip().isEmpty())
+            label->setToolTip(buddy->toolTip());
 }

@@ -194,6 +194,10 @@ protected:
 
     // Moving values of orvane_core to and from Qt.
     static QStringList stringList(const std::vector<std::string>& words);
+    // The width of a parameter field: "0000000.0000" in its font, with room for the frame.
+    static int numberFieldWidth(const QWidget& field);
+    // Each label with a buddy and no tip of its own takes its field's tip.
+    static void labelsExplainAsTheirFields(QWidget* window);
     template <class Bytes> static QByteArray byteArray(const Bytes& bytes) {
         return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
     }

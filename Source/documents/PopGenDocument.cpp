@@ -39,10 +39,6 @@ void PopGenDocument::setupControls() {
           ui->genotypeAaFitnessTextField, ui->genotypeaaFitnessTextField, ui->populationSizeTextField,
           ui->numberOfTrialsTextField})
         field->setFixedWidth(fieldWidth);
-    // The busy indicator keeps its place while hidden, so the buttons do not move.
-    QSizePolicy busyPolicy = ui->progressIndicator->sizePolicy();
-    busyPolicy.setRetainSizeWhenHidden(true);
-    ui->progressIndicator->setSizePolicy(busyPolicy);
 
     connect(ui->selectionCheckBox, &QCheckBox::toggled, this, &PopGenDocument::selectionToggle);
     connect(ui->driftCheckBox, &QCheckBox::toggled, this, &PopGenDocument::driftToggle);

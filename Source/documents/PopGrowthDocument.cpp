@@ -30,21 +30,13 @@ void PopGrowthDocument::setupControls() {
     ui->stochasticDeterministicMatrix->setId(ui->stochasticButton, kStochasticRow);
 
     // Fields wide enough for "0000000.0000", all of one width so the column lines up.
-    const int fieldWidth =
-        ui->timeIntervalsTextField->fontMetrics().horizontalAdvance(QStringLiteral("0000000.0000")) + 12;
+    const int fieldWidth = numberFieldWidth(*ui->timeIntervalsTextField);
     for (QLineEdit* field :
          {ui->timeIntervalsTextField, ui->initialPopulationTextField, ui->rateOfIncreaseTextField,
           ui->rateOfIncreaseErrorTextField, ui->growthTimeLagTextField, ui->carryingCapacityTextField,
           ui->carryingCapacityErrorTextField, ui->numberOfTrialsTextField})
         field->setFixedWidth(fieldWidth);
-    // A parameter's label explains it as its field does.
-    for (QLabel* label : ui->timeIntervalsTextField->window()->findChildren<QLabel*>())
-        if (QWidget* buddy = label->buddy(); buddy && label->toolTip().isEmpty())
-            label->setToolTip(buddy->toolTip());
-    // The busy indicator keeps its place while hidden, so the buttons do not move.
-    QSizePolicy busyPolicy = ui->progressIndicator->sizePolicy();
-    busyPolicy.setRetainSizeWhenHidden(true);
-    ui->progressIndicator->setSizePolicy(busyPolicy);
+    labelsExplainAsTheirFields(ui->timeIntervalsTextField->window());
 
     // The choices that change what applies re-show the record at once.
     auto resync = [this] { synchronizeParametersAndUserInterface(); };

@@ -96,15 +96,9 @@ void PredatorPreyDocument::setupParametersWindow(QWidget* content) {
     ui->predatorColorWell->setColor(kDefaultPredatorColor);
 
     // Fields wide enough for "0000000.0000", all of one width so the columns line up.
-    const int fieldWidth =
-        ui->initialPreyPopulationTextField->fontMetrics().horizontalAdvance(QStringLiteral("0000000.0000")) +
-        12;
+    const int fieldWidth = numberFieldWidth(*ui->initialPreyPopulationTextField);
     for (QLineEdit* field : content->findChildren<QLineEdit*>())
         field->setFixedWidth(fieldWidth);
-    // The busy indicator keeps its place while hidden, so the buttons do not move.
-    QSizePolicy busyPolicy = ui->progressIndicator->sizePolicy();
-    busyPolicy.setRetainSizeWhenHidden(true);
-    ui->progressIndicator->setSizePolicy(busyPolicy);
 
     connect(ui->tabView, &QTabWidget::currentChanged, this,
             &PredatorPreyDocument::tabViewDidSelectTabViewItem);
