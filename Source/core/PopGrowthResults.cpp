@@ -3,7 +3,8 @@
 #include "Curve.h"
 #include "Format.h"
 #include "RecordKeys.h"
-#include "SplitText.h"
+#include "ReportRows.h"
+#include "TrialStream.h"
 
 #include <climits>
 #include <cmath>
@@ -57,21 +58,9 @@ std::string titleForPlotWindow(const std::string& displayName) {
 }
 
 std::vector<DictionaryPtr> trialsFromOutput(std::string_view evaluatorOutput, const DictionaryPtr& params) {
-    std::vector<DictionaryPtr> trials;
-    for (std::string_view piece : trialTexts(evaluatorOutput)) {
-        std::vector<std::string_view> lines = splitAt(piece, "\n");
-        if (lines.back().empty())
-            lines.pop_back();
-        auto dataSets = makeList();
-        std::vector<ColumnPtr> columns;
-        if (!lines.empty()) {
-            addDataSets(lines.front(), *dataSets, columns);
-            for (std::size_t i = 1; i < lines.size(); ++i)
-                appendRow(lines[i], columns);
-        }
-        trials.push_back(makeTrial(params, dataSets));
-    }
-    return trials;
+    TrialStream stream(TrialStream::Layout::Table, params);
+    stream.feed(evaluatorOutput);
+    return stream.takeTrials();
 }
 
 int timeToKWithTimeIntervals(const Column& times, const Column& sizes, double K, double epsilon) {
@@ -85,10 +74,16 @@ int timeToKWithTimeIntervals(const Column& times, const Column& sizes, double K,
 
 std::string resultsReportWithTimeIntervalsData(const Column& times, const Column& sizes,
                                                const std::string& parametersReport) {
-    std::string rows;
-    for (std::size_t i = 0; i < times.size() && i < sizes.size(); ++i)
-        rows += format("%.3f %.3f\n", times[i], sizes[i]);
-    return parametersReport + format("\nTime Intervals v. Population\n%s", rows.c_str());
+    return parametersReport + "\nTime Intervals v. Population\n" + pairRows(times, sizes);
+}
+
+DeferredTextPtr deferredResultsReport(const ColumnPtr& times, const ColumnPtr& sizes,
+                                      const std::string& parametersReport) {
+    return makeDeferredText([times, sizes, parametersReport](const TextSink& out) {
+        out(parametersReport);
+        out("\nTime Intervals v. Population\n");
+        writePairRows(*times, *sizes, out);
+    });
 }
 
 std::string commentForTrial(const Column& times, const Column& sizes, const PopGrowthParameters& params,
@@ -150,7 +145,7 @@ double maximumNumber(const Column& numbers) {
 }
 
 DictionaryPtr plotRecord(const ColumnPtr& times, const ColumnPtr& sizes, const std::string& comment,
-                         const std::string& parametersReport, const std::string& resultsReport) {
+                         const std::string& parametersReport, Value resultsReport) {
     const XAxis x = xAxisForTimes(*times);
     auto curves = makeList();
     // A trial without rows has nothing to draw; an empty curve would only trouble the plot view.
@@ -171,14 +166,22 @@ DictionaryPtr plotRecord(const ColumnPtr& times, const ColumnPtr& sizes, const s
     plot->set(keys::curves, curves);
     plot->set(keys::comment, comment);
     plot->set(keys::parametersReport, parametersReport);
-    plot->set(keys::resultsReport, resultsReport);
+    plot->set(keys::resultsReport, std::move(resultsReport));
     return plot;
 }
 
 TrialCalculation finishCalculation(std::string_view evaluatorOutput, const PopGrowthParameters& params,
                                    const Settings& settings) {
+    return finishCalculation(trialsFromOutput(evaluatorOutput, nullptr), params, settings);
+}
+
+TrialCalculation finishCalculation(std::vector<DictionaryPtr> trials, const PopGrowthParameters& params,
+                                   const Settings& settings) {
     TrialCalculation result;
-    std::vector<DictionaryPtr> trials = trialsFromOutput(evaluatorOutput, params.parametersDictionary());
+    // The record as it stands when the calculation finishes.
+    const DictionaryPtr stored = params.parametersDictionary();
+    for (const DictionaryPtr& trial : trials)
+        trial->set(kParams, stored);
     // A result without any trial (the engine refused its arguments) has no data of its own; looking at the
     // document's earlier trials instead would show an old result as this one.
     if (trials.empty()) {
@@ -194,7 +197,7 @@ TrialCalculation finishCalculation(std::string_view evaluatorOutput, const PopGr
     }
     result.comment = commentForTrial(*times, *sizes, params, settings);
     result.parametersReport = params.parametersReport(settings);
-    result.resultsReport = resultsReportWithTimeIntervalsData(*times, *sizes, result.parametersReport);
+    result.resultsReport = deferredResultsReport(times, sizes, result.parametersReport);
     result.plots = {plotRecord(times, sizes, result.comment, result.parametersReport, result.resultsReport)};
     result.showMultipleTrialsWindow = params.multipleTrials != 0 && params.numberOfTrials > 1;
     if (!result.showMultipleTrialsWindow)

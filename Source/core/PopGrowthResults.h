@@ -43,6 +43,9 @@ int timeToKWithTimeIntervals(const Column& times, const Column& sizes, double K,
 // row per time.
 std::string resultsReportWithTimeIntervalsData(const Column& times, const Column& sizes,
                                                const std::string& parametersReport);
+// The same report, made only when it is read or saved.
+DeferredTextPtr deferredResultsReport(const ColumnPtr& times, const ColumnPtr& sizes,
+                                      const std::string& parametersReport);
 
 // The comment on how the sizes ended: reached K, extinction, or the final size (with the doubling time
 // ln 2 / r for a noiseless exponential record). Empty for a trial without rows.
@@ -63,11 +66,15 @@ double maximumNumber(const Column& numbers);
 
 // The plot record with exactly its fourteen keys; its one curve shares the two columns.
 DictionaryPtr plotRecord(const ColumnPtr& times, const ColumnPtr& sizes, const std::string& comment,
-                         const std::string& parametersReport, const std::string& resultsReport);
+                         const std::string& parametersReport, Value resultsReport);
 
 // Everything finishCalculation does that needs no window: one plot, the population over time. A result
 // without any trial (the engine refused its arguments) or without the two data sets is missing data.
 TrialCalculation finishCalculation(std::string_view evaluatorOutput, const PopGrowthParameters& params,
+                                   const Settings& settings);
+// The same from trials already read (by a TrialStream as the output arrived); each gets the record's
+// parameters as they stand now.
+TrialCalculation finishCalculation(std::vector<DictionaryPtr> trials, const PopGrowthParameters& params,
                                    const Settings& settings);
 
 // Trial queries over the document's trials list. A trial without the list (or an index outside the

@@ -42,7 +42,8 @@ struct TrialCalculation {
     std::vector<DictionaryPtr> plots;
     std::string comment;
     std::string parametersReport;
-    std::string resultsReport;
+    // Made when it is first shown or saved.
+    DeferredTextPtr resultsReport;
     // Bring the multiple-trials window to the front and watch it close.
     bool showMultipleTrialsWindow = false;
 };

@@ -587,7 +587,7 @@ void TestPopGrowth::outputParsing() {
     QCOMPARE(*c.plots.at(0)->get(keys::xTicks).integer(), 0);
     QCOMPARE(*c.plots.at(0)->get(keys::yMax).real(), 0.0);
     QVERIFY(c.plots.at(0)->get(keys::curves).list()->empty());
-    QVERIFY(c.resultsReport.ends_with("\nTime Intervals v. Population\n"));
+    QVERIFY(c.resultsReport->text().ends_with("\nTime Intervals v. Population\n"));
 }
 
 void TestPopGrowth::trialTableAcrossCalculations() {
