@@ -203,7 +203,8 @@ int timeToFixOrLossInTrialIndex(std::span<const DictionaryPtr> trials, int index
         emit(log, format("No generations data found for trial %d", index));
         return 0;
     }
-    return static_cast<int>(std::min<std::size_t>(generations->size(), INT_MAX)) - 1;
+    const std::size_t rows = trialRowCount(*trialAt(trials, index), *generations);
+    return static_cast<int>(std::min<std::size_t>(rows, INT_MAX)) - 1;
 }
 
 bool fixationInTrialIndex(std::span<const DictionaryPtr> trials, int index, double epsilon,

@@ -15,6 +15,11 @@ namespace {
 
 namespace pk = popGrowthKeys;
 
+// A compacted trial's doubling time, worked out while it still had its sizes.
+constexpr const char* kDoublingTime = "doubling-time";
+
+int doublingTime(const Column& sizes);
+
 constexpr double kLn2 = 0.6931471805599453;
 constexpr const char* kPlusMinus = "\u00B1";
 
@@ -233,7 +238,22 @@ int doublingTimeInTrialIndex(std::span<const DictionaryPtr> trials, int index, c
             log(format("No populationData data found for trial %d", index));
         return 0;
     }
-    const Column& s = *sizes;
+    if (const Value& kept = trialAt(trials, index)->get(kDoublingTime); kept.isNumber())
+        return kept.toInt();
+    return doublingTime(*sizes);
+}
+
+void compactTrial(Dictionary& trial) {
+    if (trial.has(trialKeys::rows))
+        return;
+    if (const ColumnPtr sizes = dataSetNamed(trial, kPopulation))
+        trial.set(kDoublingTime, std::int32_t{doublingTime(*sizes)});
+    orvane::compactTrial(trial);
+}
+
+namespace {
+
+int doublingTime(const Column& s) {
     double total = 0.0;
     std::size_t count = 0;
     std::size_t b = 0;
@@ -251,6 +271,8 @@ int doublingTimeInTrialIndex(std::span<const DictionaryPtr> trials, int index, c
         return -1;
     return truncatedInt(std::ceil(total / static_cast<double>(count)));
 }
+
+} // namespace
 
 const std::vector<std::string>& multipleTrialsColumnTitles() {
     static const std::vector<std::string> titles{"N(0)", "r", "K", "Time Lag", "t", "N(t)"};

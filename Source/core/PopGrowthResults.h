@@ -85,6 +85,9 @@ double finalTimeInTrialIndex(std::span<const DictionaryPtr> trials, int index, c
 // The mean number of rows the population took to double, rounded up; -1 when it never doubled.
 int doublingTimeInTrialIndex(std::span<const DictionaryPtr> trials, int index, const LogSink& log = {});
 
+// Keeps of a finished trial only what the table and the queries above read (see orvane::compactTrial).
+void compactTrial(Dictionary& trial);
+
 // The multiple-trials table: one row per trial record, columns recognised by their titles.
 const std::vector<std::string>& multipleTrialsColumnTitles(); // "N(0)", "r", "K", "Time Lag", "t", "N(t)"
 // A number, or for "r" and "K" of a noisy trial the text "0.050±0.100 (Uniformly distributed)";

@@ -69,6 +69,8 @@ void TrialStream::line(std::string_view text) {
     if (done) {
         for (const ColumnPtr& column : _columns)
             column->shrink_to_fit();
+        if (_compact && !_trials.empty())
+            _compact(*_trials.back());
         _trials.push_back(makeTrial(_params, _dataSets));
         _inTrial = false;
         _dataSets.reset();

@@ -10,6 +10,7 @@
 #include "Value.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,10 @@ public:
     // Each trial record holds `params`; the first data set's columns are reserved for expectedRows rows.
     TrialStream(Layout layout, DictionaryPtr params, std::size_t expectedRows = 0);
 
+    // Each trial but the last read is compacted by `compact` (it keeps what the trials table needs) once
+    // the next one is complete.
+    void compactEarlierTrials(std::function<void(Dictionary&)> compact) { _compact = std::move(compact); }
+
     // The next bytes of the framed output, cut anywhere.
     void feed(std::string_view bytes);
     // The trials completed so far, in order; taking them leaves none.
@@ -45,6 +50,7 @@ private:
     Layout _layout;
     DictionaryPtr _params;
     std::size_t _expectedRows;
+    std::function<void(Dictionary&)> _compact;
     std::string _partial; // an unfinished line, carried to the next bytes
 
     bool _inTrial = false;

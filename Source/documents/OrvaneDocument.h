@@ -11,6 +11,7 @@
 #include "Document.h"
 #include "PlotWindowController.h"
 #include "Settings.h"
+#include "TrialStream.h"
 #include "Trials.h"
 #include "Value.h"
 #include "WorkLimits.h"
@@ -36,7 +37,7 @@ class TrialsWindow;
 
 namespace orvane {
 class EngineOutput;
-}
+} // namespace orvane
 
 class OrvaneDocument : public Document {
     Q_OBJECT
@@ -71,6 +72,14 @@ public:
     // An experiment that builds its plots from the numbers interprets the framed result here; nothing
     // means the plot code path.
     virtual std::optional<orvane::TrialCalculation> interpretResult(std::string_view) { return std::nullopt; }
+    // Or it reads its trials as the output arrives: its stream takes the framed bytes chunk by chunk (the
+    // text is never kept) and interpretTrials gets the trials read. No stream: the text is kept whole.
+    virtual std::unique_ptr<orvane::TrialStream> makeTrialStream() { return nullptr; }
+    virtual std::optional<orvane::TrialCalculation> interpretTrials(std::vector<orvane::DictionaryPtr>) {
+        return std::nullopt;
+    }
+    // Keeps of a trial that is no longer the last only what the trials table needs.
+    virtual void compactTrial(orvane::Dictionary&) {}
 
     // A calculation whose output would not fit in memory is refused before it starts (the record has
     // been read from the window). Nothing: go ahead.
@@ -195,7 +204,8 @@ private:
     void evaluatorFailedToStart();
     void gotData();
     void outputEnded();
-    void appendOutput(const QByteArray& chunk);
+    void readOutput(QProcess* process);
+    void appendOutput(std::string_view chunk);
     void completeResult();
     void abandonCalculation(const orvane::WorkRefusal& why);
     static orvane::WorkRefusal outOfMemory();
@@ -205,8 +215,10 @@ private:
     void makeTrialsWindow(QWidget* content);
 
     QPointer<QProcess> _evaluator;
-    std::unique_ptr<orvane::EngineOutput> _output; // everything read of the current run
-    std::string_view _evaluatorOutput;             // the framed result during the hand-over
+    std::unique_ptr<orvane::EngineOutput> _output;     // everything read of the current run
+    std::unique_ptr<orvane::TrialStream> _trialStream; // or the trials read from it, as they arrive
+    std::vector<char> _readBuffer;                     // every chunk is read into this one buffer
+    std::string_view _evaluatorOutput;                 // the framed result during the hand-over
     orvane::List _trials;
     QPointer<QMainWindow> _parametersWindow;
     QPointer<PlotWindowController> _plotWindowController;

@@ -1,5 +1,6 @@
 #include "PopGenDocument.h"
 
+#include "TrialStream.h"
 #include "TrialsWindow.h"
 
 #include <QHeaderView>
@@ -98,6 +99,20 @@ QString PopGenDocument::parametersReport() {
 
 std::optional<orvane::TrialCalculation> PopGenDocument::interpretResult(std::string_view output) {
     return popgen::finishCalculation(output, params, settings());
+}
+
+std::unique_ptr<orvane::TrialStream> PopGenDocument::makeTrialStream() {
+    // Generation 0 and each generation after it.
+    auto stream =
+        std::make_unique<orvane::TrialStream>(orvane::TrialStream::Layout::GeneticsAndFitness, nullptr,
+                                              orvane::rowsToReserve(double(params.generations) + 1));
+    stream->compactEarlierTrials([](orvane::Dictionary& trial) { orvane::compactTrial(trial); });
+    return stream;
+}
+
+std::optional<orvane::TrialCalculation>
+PopGenDocument::interpretTrials(std::vector<orvane::DictionaryPtr> trials) {
+    return popgen::finishCalculation(std::move(trials), params, settings());
 }
 
 orvane::DictionaryPtr PopGenDocument::resultsPlot(popgen::PlotIndex index) const {

@@ -20,6 +20,10 @@ public:
     QStringList argumentsForEvaluator() override;
     QString parametersReport() override;
     std::optional<orvane::TrialCalculation> interpretResult(std::string_view output) override;
+    std::unique_ptr<orvane::TrialStream> makeTrialStream() override;
+    std::optional<orvane::TrialCalculation>
+    interpretTrials(std::vector<orvane::DictionaryPtr> trials) override;
+    void compactTrial(orvane::Dictionary& trial) override { orvane::compactTrial(trial); }
 
     std::vector<std::string> multipleTrialsColumnTitles() const override;
     std::string multipleTrialsCellText(std::span<const orvane::DictionaryPtr> rows, int row,

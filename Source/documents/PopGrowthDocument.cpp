@@ -1,6 +1,7 @@
 #include "PopGrowthDocument.h"
 
 #include "RecordKeys.h"
+#include "TrialStream.h"
 #include "TrialsWindow.h"
 
 #include <QButtonGroup>
@@ -149,6 +150,19 @@ bool PopGrowthDocument::setExtraBatchParameter(const QString& name, const QStrin
 
 std::optional<orvane::TrialCalculation> PopGrowthDocument::interpretResult(std::string_view output) {
     return popgrowth::finishCalculation(output, params, settings());
+}
+
+std::unique_ptr<orvane::TrialStream> PopGrowthDocument::makeTrialStream() {
+    auto stream = std::make_unique<orvane::TrialStream>(
+        orvane::TrialStream::Layout::Table, nullptr,
+        orvane::rowsToReserve(orvane::rowsOverTime(params.timeIntervals, params.pointStep)));
+    stream->compactEarlierTrials(&popgrowth::compactTrial);
+    return stream;
+}
+
+std::optional<orvane::TrialCalculation>
+PopGrowthDocument::interpretTrials(std::vector<orvane::DictionaryPtr> trials) {
+    return popgrowth::finishCalculation(std::move(trials), params, settings());
 }
 
 orvane::DictionaryPtr PopGrowthDocument::populationResults() const {

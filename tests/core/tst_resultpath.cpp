@@ -4,7 +4,9 @@
 #include "DeferredText.h"
 #include "EngineOutput.h"
 #include "PlotCodeResults.h"
+#include "PopGenParameters.h"
 #include "PopGenResults.h"
+#include "PopGrowthParameters.h"
 #include "PopGrowthResults.h"
 #include "RecordKeys.h"
 #include "TrialStream.h"
@@ -165,6 +167,50 @@ private slots:
             for (std::size_t at = 0; at < text.size(); at += size)
                 stream.feed(std::string_view(text).substr(at, size));
             QCOMPARE(describe(stream.takeTrials()), whole);
+        }
+    }
+
+    // Earlier trials keep only what the table reads: the table, its exports and the trial queries answer
+    // as they did with the full columns, and only the last trial read keeps its columns for the plot.
+    void compactedTrialsAnswerAsBefore() {
+        const auto framed = [](std::string text) {
+            if (const std::size_t start = text.find("EXPERIMENT_STARTING\n"); start != std::string::npos)
+                text.erase(0, start + 20);
+            return text;
+        };
+        Settings settings;
+        {
+            const std::string text = framed(fixture("popgrowth/three-trials.txt"));
+            const auto params = PopGrowthParameters().parametersDictionary();
+            const auto full = popgrowth::trialsFromOutput(text, params);
+            TrialStream stream(TrialStream::Layout::Table, params);
+            stream.compactEarlierTrials(&popgrowth::compactTrial);
+            stream.feed(text);
+            auto compacted = stream.takeTrials();
+            QCOMPARE(compacted.size(), std::size_t{3});
+            QCOMPARE(popgrowth::dataSetNamed(*compacted[0], popgrowth::kPopulation)->size(), std::size_t{1});
+            QCOMPARE(popgrowth::dataSetNamed(*compacted[2], popgrowth::kPopulation)->size(),
+                     popgrowth::dataSetNamed(*full[2], popgrowth::kPopulation)->size());
+            popgrowth::compactTrial(*compacted[2]);
+            QCOMPARE(popgrowth::multipleTrialsText(compacted), popgrowth::multipleTrialsText(full));
+            for (int i = 0; i < 3; ++i)
+                QCOMPARE(popgrowth::doublingTimeInTrialIndex(compacted, i),
+                         popgrowth::doublingTimeInTrialIndex(full, i));
+        }
+        {
+            const std::string text = framed(fixture("popgen/drift_three_trials.txt"));
+            const auto params = PopGenParameters().parametersDictionary();
+            const auto full = popgen::trialsFromOutput(text, params);
+            TrialStream stream(TrialStream::Layout::GeneticsAndFitness, params);
+            stream.compactEarlierTrials([](Dictionary& trial) { compactTrial(trial); });
+            stream.feed(text);
+            auto compacted = stream.takeTrials();
+            QCOMPARE(popgen::dataSet(*compacted[1], "Generations")->size(), std::size_t{1});
+            compactTrial(*compacted[2]);
+            QCOMPARE(popgen::multipleTrialsText(compacted, settings),
+                     popgen::multipleTrialsText(full, settings));
+            QCOMPARE(popgen::multipleTrialsLaTeX(compacted, "D", settings),
+                     popgen::multipleTrialsLaTeX(full, "D", settings));
         }
     }
 
