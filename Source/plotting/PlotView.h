@@ -42,9 +42,12 @@ public:
     using SaveKind = orvane::PlotSaveKind;
 
     // How a drawing pass treats data curves: a bitmap draws what each device pixel column can show; a
-    // vector output (PDF, SVG, printer) keeps every point. BitmapEveryPoint draws a bitmap without the
-    // reduction, for comparison.
+    // vector output (PDF, SVG, printer) the same at a width finer than any device shows. BitmapEveryPoint
+    // draws a bitmap without the reduction, for comparison.
     enum class Output { Bitmap, Vector, BitmapEveryPoint };
+    // The column width, in view units (points), to which vector outputs reduce a curve: 1/16 point,
+    // finer than the dots of a 1200 dpi printer.
+    static constexpr double kVectorColumnWidth = 1.0 / 16;
 
     explicit PlotView(QWidget* parent = nullptr);
     ~PlotView() override;
@@ -165,6 +168,8 @@ private:
     void drawCurves(QPainter& p, Output output, double deviceScale, double offset) const;
     std::vector<std::vector<QPointF>> dataCurvePieces(const orvane::Dictionary& curve, double columnWidth,
                                                       double offset) const;
+    // Whether the column never decreases (so a view can find its visible stretch by bisection).
+    bool isAscending(const orvane::ColumnPtr& xs) const;
     void drawImageCurve(QPainter& p, const orvane::Dictionary& curve) const;
     QRectF toQt(const orvane::Rect& r) const;
     QPointF toQt(const orvane::Point& p) const;
@@ -183,6 +188,11 @@ private:
     // Mutable so that the rectangles follow the view's size even before it is first drawn (a hidden view
     // that exports, a mouse event before the first pass).
     mutable orvane::PlotGeometry _g;
+    struct AscendingColumn {
+        std::weak_ptr<orvane::Column> column;
+        bool ascending;
+    };
+    mutable std::vector<AscendingColumn> _ascendingColumns;
     QFont _littleFont;
     QFont _bigFont;
     PlotViewMouseDelegate* _mouseDelegate = nullptr;
