@@ -170,6 +170,16 @@ private:
                                                       double offset) const;
     // Whether the column never decreases (so a view can find its visible stretch by bisection).
     bool isAscending(const orvane::ColumnPtr& xs) const;
+    // Of each block of kSummaryBlock values of a curve's y column, where its first lowest and first
+    // highest value stand (kNoSummary for a block with a value that is not a number): a frame then takes a
+    // block that falls in one pixel column whole. Kept per column while it lives; none for short columns.
+    static constexpr std::size_t kSummaryBlock = 64;
+    static constexpr std::uint8_t kNoSummary = 255;
+    struct CurveSummary {
+        std::weak_ptr<orvane::Column> y;
+        std::vector<std::uint8_t> low, high;
+    };
+    const CurveSummary* summaryOf(const orvane::ColumnPtr& ys) const;
     void drawImageCurve(QPainter& p, const orvane::Dictionary& curve) const;
     QRectF toQt(const orvane::Rect& r) const;
     QPointF toQt(const orvane::Point& p) const;
@@ -193,6 +203,7 @@ private:
         bool ascending;
     };
     mutable std::vector<AscendingColumn> _ascendingColumns;
+    mutable std::vector<CurveSummary> _summaries;
     QFont _littleFont;
     QFont _bigFont;
     PlotViewMouseDelegate* _mouseDelegate = nullptr;

@@ -304,13 +304,35 @@ std::vector<std::vector<QPointF>> PlotView::dataCurvePieces(const Dictionary& cu
             // mapping puts it (an infinite position makes a column of its own).
             const double* xp = xColumn->data();
             const double* yp = yColumn->data();
-            for (std::size_t i = from; i < to; ++i) {
+            const CurveSummary* summary = isAscending(xs.columnPtr()) ? summaryOf(ys.columnPtr()) : nullptr;
+            auto column = [&](std::size_t i) { return ((xp[i] - vx) * kx + ax + offset) * perColumn; };
+            std::size_t i = from;
+            while (i < to) {
+                // A block of points that falls in one column (x only grows, so its ends tell) is its first,
+                // lowest, highest and last point there: the reducer keeps no more of it.
+                if (summary && i % kSummaryBlock == 0 && i + kSummaryBlock <= to) {
+                    const std::size_t b = i / kSummaryBlock;
+                    const double u0 = column(i), u1 = column(i + kSummaryBlock - 1);
+                    if (summary->low[b] != kNoSummary && std::isfinite(u0) && std::isfinite(u1) &&
+                        std::floor(u0) == std::floor(u1)) {
+                        std::size_t picks[4] = {i, i + summary->low[b], i + summary->high[b],
+                                                i + kSummaryBlock - 1};
+                        if (picks[1] > picks[2])
+                            std::swap(picks[1], picks[2]);
+                        for (int k = 0; k < 4; ++k)
+                            if (k == 0 || picks[k] != picks[k - 1])
+                                reducer.add(column(picks[k]), xp[picks[k]], yp[picks[k]], put);
+                        i += kSummaryBlock;
+                        continue;
+                    }
+                }
                 const double x = xp[i];
                 const double y = yp[i];
                 if (std::isnan(x) || std::isnan(y))
                     breakLine();
                 else
-                    reducer.add(((x - vx) * kx + ax + offset) * perColumn, x, y, put);
+                    reducer.add(column(i), x, y, put);
+                ++i;
             }
         } else {
             for (std::size_t i = from; i < to; ++i) {
@@ -351,6 +373,40 @@ bool PlotView::isAscending(const orvane::ColumnPtr& xs) const {
         _ascendingColumns.erase(_ascendingColumns.begin());
     _ascendingColumns.push_back({xs, ascending});
     return ascending;
+}
+
+const PlotView::CurveSummary* PlotView::summaryOf(const orvane::ColumnPtr& ys) const {
+    // Short curves draw fast enough point by point.
+    if (!ys || ys->size() < 16 * kSummaryBlock)
+        return nullptr;
+    for (const CurveSummary& known : _summaries)
+        if (known.y.lock() == ys)
+            return &known;
+    const orvane::Column& y = *ys;
+    CurveSummary summary;
+    summary.y = ys;
+    const std::size_t blocks = y.size() / kSummaryBlock;
+    summary.low.resize(blocks);
+    summary.high.resize(blocks);
+    for (std::size_t b = 0; b < blocks; ++b) {
+        const double* p = y.data() + b * kSummaryBlock;
+        std::uint8_t low = 0, high = 0;
+        bool number = !std::isnan(p[0]);
+        for (std::uint8_t k = 1; k < kSummaryBlock && number; ++k) {
+            number = !std::isnan(p[k]);
+            if (p[k] < p[low])
+                low = k;
+            if (p[k] > p[high])
+                high = k;
+        }
+        summary.low[b] = number ? low : kNoSummary;
+        summary.high[b] = number ? high : kNoSummary;
+    }
+    std::erase_if(_summaries, [](const CurveSummary& c) { return c.y.expired(); });
+    if (_summaries.size() >= 8)
+        _summaries.erase(_summaries.begin());
+    _summaries.push_back(std::move(summary));
+    return &_summaries.back();
 }
 
 void PlotView::drawImageCurve(QPainter& p, const Dictionary& curve) const {

@@ -112,6 +112,7 @@ QImage drawn(PlotView& view, PlotView::Output output, double scale) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each line as it is measured
     PlotView view;
     view.resize(viewWidth, viewHeight);
     constexpr double budget = 16.0;
