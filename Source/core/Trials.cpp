@@ -41,7 +41,7 @@ DictionaryPtr makeTrial(const DictionaryPtr& params, const ListPtr& dataSets) {
     return trial;
 }
 
-void compactTrial(Dictionary& trial) {
+void compactTrial(Dictionary& trial, std::string_view keepWhole) {
     if (trial.has(trialKeys::rows))
         return;
     const List* sets = trial.get(trialKeys::dataSets).list();
@@ -56,6 +56,9 @@ void compactTrial(Dictionary& trial) {
         if (first)
             trial.set(trialKeys::rows, static_cast<double>(column->size()));
         first = false;
+        const std::string* title = readString(*set, trialKeys::title);
+        if (!keepWhole.empty() && title && *title == keepWhole)
+            continue;
         set->set(trialKeys::data, column->empty() ? makeColumn() : makeColumn(Column{column->back()}));
     }
 }

@@ -106,7 +106,7 @@ std::unique_ptr<orvane::TrialStream> PopGenDocument::makeTrialStream() {
     auto stream =
         std::make_unique<orvane::TrialStream>(orvane::TrialStream::Layout::GeneticsAndFitness, nullptr,
                                               orvane::rowsToReserve(double(params.generations) + 1));
-    stream->compactEarlierTrials([](orvane::Dictionary& trial) { orvane::compactTrial(trial); });
+    stream->compactEarlierTrials([this](orvane::Dictionary& trial) { compactTrial(trial); });
     return stream;
 }
 

@@ -23,7 +23,9 @@ public:
     std::unique_ptr<orvane::TrialStream> makeTrialStream() override;
     std::optional<orvane::TrialCalculation>
     interpretTrials(std::vector<orvane::DictionaryPtr> trials) override;
-    void compactTrial(orvane::Dictionary& trial) override { orvane::compactTrial(trial); }
+    void compactTrial(orvane::Dictionary& trial) override {
+        orvane::compactTrial(trial, orvane::popGenKeys::frequency1Data);
+    }
 
     std::vector<std::string> multipleTrialsColumnTitles() const override;
     std::string multipleTrialsCellText(std::span<const orvane::DictionaryPtr> rows, int row,

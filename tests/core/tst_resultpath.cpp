@@ -202,11 +202,14 @@ private slots:
             const auto params = PopGenParameters().parametersDictionary();
             const auto full = popgen::trialsFromOutput(text, params);
             TrialStream stream(TrialStream::Layout::GeneticsAndFitness, params);
-            stream.compactEarlierTrials([](Dictionary& trial) { compactTrial(trial); });
+            stream.compactEarlierTrials(
+                [](Dictionary& trial) { compactTrial(trial, popGenKeys::frequency1Data); });
             stream.feed(text);
             auto compacted = stream.takeTrials();
             QCOMPARE(popgen::dataSet(*compacted[1], "Generations")->size(), std::size_t{1});
-            compactTrial(*compacted[2]);
+            compactTrial(*compacted[2], popGenKeys::frequency1Data);
+            QCOMPARE(popgen::dataSet(*compacted[1], "Frequency1")->size(),
+                     popgen::dataSet(*full[1], "Frequency1")->size());
             QCOMPARE(popgen::multipleTrialsText(compacted, settings),
                      popgen::multipleTrialsText(full, settings));
             QCOMPARE(popgen::multipleTrialsLaTeX(compacted, "D", settings),
