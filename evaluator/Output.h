@@ -3,15 +3,16 @@
 // "%.<n>f" and "%d" write them.
 #pragma once
 
+#include "FixedFormat.h"
+
 #include <cstddef>
 #include <string_view>
 
 namespace evaluator {
 
-// Writes value as printf "%.<precision>f" does, at p (room for maxFixedLength characters); returns the end.
-char* writeFixed(char* p, double value, int precision);
-// Longest "%f" text: sign, 309 integer digits, point, up to 17 decimals.
-constexpr std::size_t maxFixedLength = 330 + 17;
+namespace fixedformat = orvane::fixedformat;
+using fixedformat::maxFixedLength;
+using fixedformat::writeFixed;
 
 class Output {
 public:

@@ -3,7 +3,8 @@
 #include "Curve.h"
 #include "Format.h"
 #include "RecordKeys.h"
-#include "SplitText.h"
+#include "ReportRows.h"
+#include "TrialStream.h"
 
 #include <algorithm>
 #include <climits>
@@ -11,26 +12,6 @@
 namespace orvane::popgen {
 
 namespace {
-
-DictionaryPtr trialFromText(std::string_view text, const DictionaryPtr& params) {
-    const auto lines = splitAt(text, "\n");
-    auto dataSets = makeList();
-    std::vector<ColumnPtr> columns;
-    if (lines.size() > 1)
-        addDataSets(lines[1], *dataSets, columns);
-
-    // The Genetics-Set's rows run from the line after its header up to the "Fitness-Set" line.
-    std::size_t fitnessSet = 2;
-    while (fitnessSet < lines.size() && lines[fitnessSet] != "Fitness-Set")
-        appendRow(lines[fitnessSet++], columns);
-    if (fitnessSet + 1 < lines.size())
-        addDataSets(lines[fitnessSet + 1], *dataSets, columns);
-    // The Fitness-Set's columns follow the three of the Genetics-Set.
-    for (std::size_t i = fitnessSet + 2; i < lines.size(); ++i)
-        appendRow(lines[i], columns, 3);
-
-    return makeTrial(params, dataSets);
-}
 
 void emit(const LogSink& log, const std::string& line) {
     if (log)
@@ -100,19 +81,16 @@ DictionaryPtr plotRecord(const char* longTitle, const char* shortTitle, const ch
     plot->set(keys::curves, curves);
     plot->set(keys::comment, comment);
     plot->set(keys::parametersReport, c.parametersReport);
-    plot->set(keys::resultsReport, c.resultsReport);
+    plot->set(keys::resultsReport, Value(c.resultsReport));
     return plot;
 }
 
 } // namespace
 
 std::vector<DictionaryPtr> trialsFromOutput(std::string_view evaluatorOutput, const DictionaryPtr& params) {
-    const auto pieces = trialTexts(evaluatorOutput);
-    std::vector<DictionaryPtr> trials;
-    trials.reserve(pieces.size());
-    for (const auto piece : pieces)
-        trials.emplace_back(trialFromText(piece, params));
-    return trials;
+    TrialStream stream(TrialStream::Layout::GeneticsAndFitness, params);
+    stream.feed(evaluatorOutput);
+    return stream.takeTrials();
 }
 
 ColumnPtr dataSet(const Dictionary& trial, std::string_view title) {
@@ -140,23 +118,37 @@ int xTickCount(int lastGeneration) {
 std::string resultsReport(const std::string& parametersReport, const Column& generations,
                           const Column& frequency1, const Column& fitness1, const Column& frequency2,
                           const Column& fitness2) {
-    const auto block = [](const Column& x, const Column& y) {
-        std::string text;
-        const std::size_t n = std::min(x.size(), y.size());
-        for (std::size_t i = 0; i < n; ++i)
-            text += format("%.3f %.3f\n", x[i], y[i]);
-        return text;
-    };
-    return parametersReport + format("\n\nGenetics v. Time\n%s\nFitness v. Time\n%s\nFitness v. Genetics\n%s",
-                                     block(generations, frequency1).c_str(),
-                                     block(generations, fitness1).c_str(),
-                                     block(frequency2, fitness2).c_str());
+    std::string text;
+    writeResultsReport(parametersReport, generations, frequency1, fitness1, frequency2, fitness2,
+                       [&text](std::string_view piece) { text.append(piece); });
+    return text;
+}
+
+void writeResultsReport(const std::string& parametersReport, const Column& generations,
+                        const Column& frequency1, const Column& fitness1, const Column& frequency2,
+                        const Column& fitness2, const TextSink& out) {
+    out(parametersReport);
+    out("\n\nGenetics v. Time\n");
+    writePairRows(generations, frequency1, out);
+    out("\nFitness v. Time\n");
+    writePairRows(generations, fitness1, out);
+    out("\nFitness v. Genetics\n");
+    writePairRows(frequency2, fitness2, out);
 }
 
 TrialCalculation finishCalculation(std::string_view evaluatorOutput, const PopGenParameters& params,
                                    const Settings& settings) {
+    return finishCalculation(trialsFromOutput(evaluatorOutput, nullptr), params, settings, evaluatorOutput);
+}
+
+TrialCalculation finishCalculation(std::vector<DictionaryPtr> trials, const PopGenParameters& params,
+                                   const Settings& settings, std::string_view engineMessages) {
     TrialCalculation c;
-    c.newTrials = trialsFromOutput(evaluatorOutput, params.parametersDictionary());
+    // The record as it stands when the calculation finishes.
+    const DictionaryPtr stored = params.parametersDictionary();
+    for (const DictionaryPtr& trial : trials)
+        trial->set(popGenKeys::params, stored);
+    c.newTrials = std::move(trials);
 
     // Only this calculation's last trial may be plotted: without one, data are missing.
     ColumnPtr generations, frequency1, fitness1, frequency2, fitness2;
@@ -169,15 +161,17 @@ TrialCalculation finishCalculation(std::string_view evaluatorOutput, const PopGe
         fitness2 = dataSet(last, popGenKeys::fitness2Data);
     }
     if (!generations || !frequency1 || !fitness1 || !frequency2 || !fitness2) {
-        c.alert = dataMissingAlert(evaluatorOutput);
+        c.alert = dataMissingAlert(engineMessages);
         return c;
     }
 
     const double epsilon = settings.popGeneticsFixationLossThreshold;
     c.comment = comment(*frequency1, epsilon);
     c.parametersReport = params.parametersReport(settings);
-    c.resultsReport =
-        resultsReport(c.parametersReport, *generations, *frequency1, *fitness1, *frequency2, *fitness2);
+    c.resultsReport = makeDeferredText([p = c.parametersReport, generations, frequency1, fitness1, frequency2,
+                                        fitness2](const TextSink& out) {
+        writeResultsReport(p, *generations, *frequency1, *fitness1, *frequency2, *fitness2, out);
+    });
 
     // A run of no generations (a negative count) is drawn like one of generation 0 alone.
     const auto lastGeneration =
@@ -210,7 +204,8 @@ int timeToFixOrLossInTrialIndex(std::span<const DictionaryPtr> trials, int index
         emit(log, format("No generations data found for trial %d", index));
         return 0;
     }
-    return static_cast<int>(std::min<std::size_t>(generations->size(), INT_MAX)) - 1;
+    const std::size_t rows = trialRowCount(*trialAt(trials, index), *generations);
+    return static_cast<int>(std::min<std::size_t>(rows, INT_MAX)) - 1;
 }
 
 bool fixationInTrialIndex(std::span<const DictionaryPtr> trials, int index, double epsilon,

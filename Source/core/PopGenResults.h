@@ -42,6 +42,10 @@ enum PlotIndex { kGeneticsResults = 0, kMeanFitnessResults = 1, kFitnessResults 
 // "EXPERIMENT_DONE"), with the record as it stands when the calculation finishes.
 TrialCalculation finishCalculation(std::string_view evaluatorOutput, const PopGenParameters& params,
                                    const Settings& settings);
+// The same from trials already read (by a TrialStream as the output arrived); each gets the record's
+// parameters as they stand now. `engineMessages` are the output's own messages, for a missing-data alert.
+TrialCalculation finishCalculation(std::vector<DictionaryPtr> trials, const PopGenParameters& params,
+                                   const Settings& settings, std::string_view engineMessages = {});
 
 // The pieces finishCalculation is made of.
 
@@ -61,6 +65,10 @@ int xTickCount(int lastGeneration);
 std::string resultsReport(const std::string& parametersReport, const Column& generations,
                           const Column& frequency1, const Column& fitness1, const Column& frequency2,
                           const Column& fitness2);
+// The same report handed piece by piece to out.
+void writeResultsReport(const std::string& parametersReport, const Column& generations,
+                        const Column& frequency1, const Column& fitness1, const Column& frequency2,
+                        const Column& fitness2, const TextSink& out);
 
 // Trial queries on trials[index]. A trial without the list it needs logs why and answers 0 or false.
 int timeToFixOrLossInTrialIndex(std::span<const DictionaryPtr> trials, int index, const LogSink& log = {});

@@ -3,7 +3,8 @@
 #include "Curve.h"
 #include "Format.h"
 #include "RecordKeys.h"
-#include "SplitText.h"
+#include "ReportRows.h"
+#include "TrialStream.h"
 
 #include <climits>
 #include <cmath>
@@ -13,6 +14,11 @@ namespace orvane::popgrowth {
 namespace {
 
 namespace pk = popGrowthKeys;
+
+// A compacted trial's doubling time, worked out while it still had its sizes.
+constexpr const char* kDoublingTime = "doubling-time";
+
+int doublingTime(const Column& sizes);
 
 constexpr double kLn2 = 0.6931471805599453;
 constexpr const char* kPlusMinus = "\u00B1";
@@ -62,21 +68,9 @@ std::string titleForPlotWindow(const std::string& displayName) {
 }
 
 std::vector<DictionaryPtr> trialsFromOutput(std::string_view evaluatorOutput, const DictionaryPtr& params) {
-    std::vector<DictionaryPtr> trials;
-    for (std::string_view piece : trialTexts(evaluatorOutput)) {
-        std::vector<std::string_view> lines = splitAt(piece, "\n");
-        if (lines.back().empty())
-            lines.pop_back();
-        auto dataSets = makeList();
-        std::vector<ColumnPtr> columns;
-        if (!lines.empty()) {
-            addDataSets(lines.front(), *dataSets, columns);
-            for (std::size_t i = 1; i < lines.size(); ++i)
-                appendRow(lines[i], columns);
-        }
-        trials.push_back(makeTrial(params, dataSets));
-    }
-    return trials;
+    TrialStream stream(TrialStream::Layout::Table, params);
+    stream.feed(evaluatorOutput);
+    return stream.takeTrials();
 }
 
 int timeToKWithTimeIntervals(const Column& times, const Column& sizes, double K, double epsilon) {
@@ -90,10 +84,16 @@ int timeToKWithTimeIntervals(const Column& times, const Column& sizes, double K,
 
 std::string resultsReportWithTimeIntervalsData(const Column& times, const Column& sizes,
                                                const std::string& parametersReport) {
-    std::string rows;
-    for (std::size_t i = 0; i < times.size() && i < sizes.size(); ++i)
-        rows += format("%.3f %.3f\n", times[i], sizes[i]);
-    return parametersReport + format("\nTime Intervals v. Population\n%s", rows.c_str());
+    return parametersReport + "\nTime Intervals v. Population\n" + pairRows(times, sizes);
+}
+
+DeferredTextPtr deferredResultsReport(const ColumnPtr& times, const ColumnPtr& sizes,
+                                      const std::string& parametersReport) {
+    return makeDeferredText([times, sizes, parametersReport](const TextSink& out) {
+        out(parametersReport);
+        out("\nTime Intervals v. Population\n");
+        writePairRows(*times, *sizes, out);
+    });
 }
 
 std::string commentForTrial(const Column& times, const Column& sizes, const PopGrowthParameters& params,
@@ -155,7 +155,7 @@ double maximumNumber(const Column& numbers) {
 }
 
 DictionaryPtr plotRecord(const ColumnPtr& times, const ColumnPtr& sizes, const std::string& comment,
-                         const std::string& parametersReport, const std::string& resultsReport) {
+                         const std::string& parametersReport, Value resultsReport) {
     const XAxis x = xAxisForTimes(*times);
     auto curves = makeList();
     // A trial without rows has nothing to draw; an empty curve would only trouble the plot view.
@@ -176,32 +176,41 @@ DictionaryPtr plotRecord(const ColumnPtr& times, const ColumnPtr& sizes, const s
     plot->set(keys::curves, curves);
     plot->set(keys::comment, comment);
     plot->set(keys::parametersReport, parametersReport);
-    plot->set(keys::resultsReport, resultsReport);
+    plot->set(keys::resultsReport, std::move(resultsReport));
     return plot;
 }
 
 TrialCalculation finishCalculation(std::string_view evaluatorOutput, const PopGrowthParameters& params,
                                    const Settings& settings, bool stochastic) {
+    return finishCalculation(trialsFromOutput(evaluatorOutput, nullptr), params, settings, stochastic,
+                             evaluatorOutput);
+}
+
+TrialCalculation finishCalculation(std::vector<DictionaryPtr> trials, const PopGrowthParameters& params,
+                                   const Settings& settings, bool stochastic,
+                                   std::string_view engineMessages) {
     TrialCalculation result;
-    const DictionaryPtr runParams = params.parametersDictionary();
-    runParams->set(kStochasticRun, stochastic ? 1 : 0);
-    std::vector<DictionaryPtr> trials = trialsFromOutput(evaluatorOutput, runParams);
+    // The record as it stands when the calculation finishes, with how the run was made.
+    const DictionaryPtr stored = params.parametersDictionary();
+    stored->set(kStochasticRun, stochastic ? 1 : 0);
+    for (const DictionaryPtr& trial : trials)
+        trial->set(kParams, stored);
     // A result without any trial (the engine refused its arguments) has no data of its own; looking at the
     // document's earlier trials instead would show an old result as this one.
     if (trials.empty()) {
-        result.alert = dataMissingAlert(evaluatorOutput);
+        result.alert = dataMissingAlert(engineMessages);
         return result;
     }
     const ColumnPtr times = dataSetNamed(*trials.back(), kTimeIntervals);
     const ColumnPtr sizes = dataSetNamed(*trials.back(), kPopulation);
     if (!times || !sizes) {
         result.newTrials = std::move(trials);
-        result.alert = dataMissingAlert(evaluatorOutput);
+        result.alert = dataMissingAlert(engineMessages);
         return result;
     }
     result.comment = commentForTrial(*times, *sizes, params, settings);
     result.parametersReport = params.parametersReport(settings);
-    result.resultsReport = resultsReportWithTimeIntervalsData(*times, *sizes, result.parametersReport);
+    result.resultsReport = deferredResultsReport(times, sizes, result.parametersReport);
     result.plots = {plotRecord(times, sizes, result.comment, result.parametersReport, result.resultsReport)};
     result.showMultipleTrialsWindow = params.multipleTrials != 0 && params.numberOfTrials > 1;
     result.runTrials = trials;
@@ -238,7 +247,22 @@ int doublingTimeInTrialIndex(std::span<const DictionaryPtr> trials, int index, c
             log(format("No populationData data found for trial %d", index));
         return 0;
     }
-    const Column& s = *sizes;
+    if (const Value& kept = trialAt(trials, index)->get(kDoublingTime); kept.isNumber())
+        return kept.toInt();
+    return doublingTime(*sizes);
+}
+
+void compactTrial(Dictionary& trial) {
+    if (trial.has(trialKeys::rows))
+        return;
+    if (const ColumnPtr sizes = dataSetNamed(trial, kPopulation))
+        trial.set(kDoublingTime, std::int32_t{doublingTime(*sizes)});
+    orvane::compactTrial(trial);
+}
+
+namespace {
+
+int doublingTime(const Column& s) {
     double total = 0.0;
     std::size_t count = 0;
     std::size_t b = 0;
@@ -256,6 +280,8 @@ int doublingTimeInTrialIndex(std::span<const DictionaryPtr> trials, int index, c
         return -1;
     return truncatedInt(std::ceil(total / static_cast<double>(count)));
 }
+
+} // namespace
 
 const std::vector<std::string>& multipleTrialsColumnTitles() {
     static const std::vector<std::string> titles{"N(0)", "r", "K", "Time Lag", "t", "N(t)"};

@@ -43,6 +43,9 @@ int timeToKWithTimeIntervals(const Column& times, const Column& sizes, double K,
 // row per time.
 std::string resultsReportWithTimeIntervalsData(const Column& times, const Column& sizes,
                                                const std::string& parametersReport);
+// The same report, made only when it is read or saved.
+DeferredTextPtr deferredResultsReport(const ColumnPtr& times, const ColumnPtr& sizes,
+                                      const std::string& parametersReport);
 
 // The comment on how the sizes ended: reached K, extinction, or the final size (with the doubling time
 // ln 2 / r for a noiseless exponential record). Empty for a trial without rows.
@@ -63,7 +66,7 @@ double maximumNumber(const Column& numbers);
 
 // The plot record with exactly its fourteen keys; its one curve shares the two columns.
 DictionaryPtr plotRecord(const ColumnPtr& times, const ColumnPtr& sizes, const std::string& comment,
-                         const std::string& parametersReport, const std::string& resultsReport);
+                         const std::string& parametersReport, Value resultsReport);
 
 // Everything finishCalculation does that needs no window: one plot, the population over time. A result
 // without any trial (the engine refused its arguments) or without the two data sets is missing data.
@@ -72,6 +75,11 @@ DictionaryPtr plotRecord(const ColumnPtr& times, const ColumnPtr& sizes, const s
 inline constexpr const char* kStochasticRun = "stochastic";
 TrialCalculation finishCalculation(std::string_view evaluatorOutput, const PopGrowthParameters& params,
                                    const Settings& settings, bool stochastic = true);
+// The same from trials already read (by a TrialStream as the output arrived); each gets the record's
+// parameters as they stand now. `engineMessages` are the output's own messages, for a missing-data alert.
+TrialCalculation finishCalculation(std::vector<DictionaryPtr> trials, const PopGrowthParameters& params,
+                                   const Settings& settings, bool stochastic = true,
+                                   std::string_view engineMessages = {});
 
 // Trial queries over the document's trials list. A trial without the list (or an index outside the
 // list) logs "No populationData data found for trial %d" / "No time data found for trial %d" and
@@ -80,6 +88,9 @@ double finalPopulationInTrialIndex(std::span<const DictionaryPtr> trials, int in
 double finalTimeInTrialIndex(std::span<const DictionaryPtr> trials, int index, const LogSink& log = {});
 // The mean number of rows the population took to double, rounded up; -1 when it never doubled.
 int doublingTimeInTrialIndex(std::span<const DictionaryPtr> trials, int index, const LogSink& log = {});
+
+// Keeps of a finished trial only what the table and the queries above read (see orvane::compactTrial).
+void compactTrial(Dictionary& trial);
 
 // The multiple-trials table: one row per trial record, columns recognised by their titles.
 const std::vector<std::string>& multipleTrialsColumnTitles(); // "N(0)", "r", "K", "Time Lag", "t", "N(t)"

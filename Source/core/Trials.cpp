@@ -41,6 +41,33 @@ DictionaryPtr makeTrial(const DictionaryPtr& params, const ListPtr& dataSets) {
     return trial;
 }
 
+void compactTrial(Dictionary& trial, std::string_view keepWhole) {
+    if (trial.has(trialKeys::rows))
+        return;
+    const List* sets = trial.get(trialKeys::dataSets).list();
+    if (!sets)
+        return;
+    bool first = true;
+    for (const Value& v : *sets) {
+        Dictionary* set = v.dictionary();
+        const Column* column = set ? set->get(trialKeys::data).column() : nullptr;
+        if (!column)
+            continue;
+        if (first)
+            trial.set(trialKeys::rows, static_cast<double>(column->size()));
+        first = false;
+        const std::string* title = readString(*set, trialKeys::title);
+        if (!keepWhole.empty() && title && *title == keepWhole)
+            continue;
+        set->set(trialKeys::data, column->empty() ? makeColumn() : makeColumn(Column{column->back()}));
+    }
+}
+
+std::size_t trialRowCount(const Dictionary& trial, const Column& column) {
+    const Value& rows = trial.get(trialKeys::rows);
+    return rows.isNumber() ? static_cast<std::size_t>(rows.toReal()) : column.size();
+}
+
 ColumnPtr dataSetNamed(const Dictionary& trial, std::string_view title) {
     const List* sets = trial.get(trialKeys::dataSets).list();
     if (!sets)

@@ -20,6 +20,8 @@ inline constexpr const char* params = "params";
 inline constexpr const char* dataSets = "dataSets";
 inline constexpr const char* title = "title";
 inline constexpr const char* data = "data";
+// A compacted trial's row count (see compactTrial).
+inline constexpr const char* rows = "rows";
 } // namespace trialKeys
 
 // Where diagnostics go ("No time data found for trial 3"): the Qt layer hands them to qWarning().
@@ -45,7 +47,8 @@ struct TrialCalculation {
     std::vector<DictionaryPtr> plots;
     std::string comment;
     std::string parametersReport;
-    std::string resultsReport;
+    // Made when it is first shown or saved.
+    DeferredTextPtr resultsReport;
     // Bring the multiple-trials window to the front and watch it close.
     bool showMultipleTrialsWindow = false;
 };
@@ -61,6 +64,14 @@ void addDataSets(std::string_view header, List& dataSets, std::vector<ColumnPtr>
 // number reads as 0, fields beyond the columns are ignored.
 void appendRow(std::string_view line, const std::vector<ColumnPtr>& columns, std::size_t first = 0);
 DictionaryPtr makeTrial(const DictionaryPtr& params, const ListPtr& dataSets);
+
+// Keeps of a trial only what the multiple-trials table reads: each column becomes a new column of its last
+// value alone (the old one is left to whoever shares it), and the first data set's row count is stored
+// under "rows". A plot needs the full columns of the last trial only. The data set titled keepWhole, if
+// any, is kept as it is (what reads a trial's whole course, such as its first fixation, needs it).
+void compactTrial(Dictionary& trial, std::string_view keepWhole = {});
+// The rows of a trial's data set: the stored count of a compacted trial, else the column's size.
+std::size_t trialRowCount(const Dictionary& trial, const Column& column);
 
 // The data set of a trial record with that title, or null.
 ColumnPtr dataSetNamed(const Dictionary& trial, std::string_view title);

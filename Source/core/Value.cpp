@@ -7,6 +7,19 @@
 
 namespace orvane {
 
+const std::string* Value::string() const {
+    if (const auto* s = std::get_if<std::string>(&_v))
+        return s;
+    if (const auto* d = std::get_if<DeferredTextPtr>(&_v))
+        return *d ? &(*d)->text() : nullptr;
+    return nullptr;
+}
+
+const DeferredText* Value::deferredText() const {
+    const auto* d = std::get_if<DeferredTextPtr>(&_v);
+    return d ? d->get() : nullptr;
+}
+
 List* Value::list() const {
     auto p = std::get_if<ListPtr>(&_v);
     return p ? p->get() : nullptr;

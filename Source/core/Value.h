@@ -3,6 +3,8 @@
 // curves built in code share one time column.
 #pragma once
 
+#include "DeferredText.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -95,9 +97,12 @@ public:
     }
     Value(orvane::CurveId id) : _v(id) {
     }
+    // A string made when first read (a long report); it reads as a string in every way.
+    Value(DeferredTextPtr p) : _v(std::move(p)) {
+    }
 
     Kind kind() const {
-        return static_cast<Kind>(_v.index());
+        return _v.index() == kDeferredIndex ? Kind::String : static_cast<Kind>(_v.index());
     }
     bool isNone() const {
         return kind() == Kind::None;
@@ -110,9 +115,9 @@ public:
     }
 
     // Typed access: nullptr when the value is of another kind.
-    const std::string* string() const {
-        return std::get_if<std::string>(&_v);
-    }
+    const std::string* string() const;
+    // The deferred string behind a string value, when it is one: it can be saved without being kept.
+    const DeferredText* deferredText() const;
     const std::int32_t* integer() const {
         return std::get_if<std::int32_t>(&_v);
     }
@@ -158,8 +163,9 @@ public:
 
 private:
     std::variant<std::monostate, std::string, std::int32_t, double, orvane::Color, ListPtr, DictionaryPtr,
-                 MatrixPtr, ColumnPtr, PicturePtr, orvane::CurveId>
+                 MatrixPtr, ColumnPtr, PicturePtr, orvane::CurveId, DeferredTextPtr>
         _v;
+    static constexpr std::size_t kDeferredIndex = 11;
 };
 
 // A mutable string-keyed dictionary; iteration is in key order, so printed trees are reproducible.

@@ -2,6 +2,7 @@
 
 #include "Format.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace orvane {
@@ -23,6 +24,12 @@ double rowsOverTime(double timeIntervals, double pointStep) {
         return 1;
     const double rows = timeIntervals / pointStep + 1;
     return std::isnan(rows) ? HUGE_VAL : rows;
+}
+
+std::size_t rowsToReserve(double rows) {
+    if (!(rows > 0))
+        return 0;
+    return static_cast<std::size_t>(std::min(rows, kMostOutputRows));
 }
 
 WorkRefusal outputTooLarge() {

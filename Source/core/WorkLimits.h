@@ -29,6 +29,9 @@ std::optional<WorkRefusal> refuseRows(double rows, const char* what);
 // engine refuses it itself).
 double rowsOverTime(double timeIntervals, double pointStep);
 
+// Rows worth reserving for an expected count (possibly infinite or not a number): never past the limit.
+std::size_t rowsToReserve(double rows);
+
 // The alert of a calculation stopped because its output passed kMostOutputBytes.
 WorkRefusal outputTooLarge();
 

@@ -5,6 +5,7 @@
 #include "NumberFieldValidator.h"
 #include "PlotWindowController.h"
 #include "ShellHooks.h"
+#include "TrialStream.h"
 #include "Trials.h"
 #include "TrialsWindow.h"
 #include "UserSettings.h"
@@ -172,6 +173,11 @@ void OrvaneDocument::startCalculation() {
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     _output->clear();
     process->setArguments(argumentsForEvaluator());
+    // Trials are parsed from each chunk as it is read, so the end of a long run has little left to do
+    // and the window keeps answering meanwhile.
+    _trialStream = makeTrialStream();
+    if (_trialStream)
+        _output->streamTo([stream = _trialStream.get()](std::string_view bytes) { stream->feed(bytes); });
 
     // Reads are handled from the main loop, after the notification that delivered them, so the end of the
     // child may be seen before the last of its output, as with a background read.
@@ -215,6 +221,7 @@ void OrvaneDocument::evaluatorFailedToStart() {
     const QString reason = _evaluator->errorString();
     dropEvaluator();
     _output->clear();
+    _trialStream.reset();
     setCalculationInProgress(false);
     Alerts::show(documentWindow(), QStringLiteral("The simulation engine could not be started."),
                  QStringLiteral("Orvane found \u201C%1\u201D but could not run it: %2").arg(program, reason));
@@ -225,9 +232,21 @@ void OrvaneDocument::gotData() {
     auto* process = qobject_cast<QProcess*>(sender());
     if (!process || process != _evaluator)
         return;
-    const QByteArray chunk = process->readAllStandardOutput();
-    if (!chunk.isEmpty())
-        appendOutput(chunk);
+    readOutput(process);
+}
+
+void OrvaneDocument::readOutput(QProcess* process) {
+    // What the pipe delivered goes into one buffer, reused, and is parsed there: no chunk is allocated,
+    // and no byte copied again.
+    constexpr std::size_t kReadSize = std::size_t{1} << 18;
+    if (_readBuffer.size() != kReadSize)
+        _readBuffer.resize(kReadSize);
+    while (process == _evaluator) {
+        const qint64 n = process->read(_readBuffer.data(), static_cast<qint64>(_readBuffer.size()));
+        if (n <= 0)
+            return;
+        appendOutput(std::string_view(_readBuffer.data(), static_cast<std::size_t>(n)));
+    }
 }
 
 void OrvaneDocument::outputEnded() {
@@ -236,9 +255,7 @@ void OrvaneDocument::outputEnded() {
         return;
     // The child is gone: whatever it wrote is in the buffer now. Without the end word the output is
     // incomplete, and it is dropped.
-    const QByteArray rest = process->readAllStandardOutput();
-    if (!rest.isEmpty())
-        appendOutput(rest);
+    readOutput(process);
     if (_evaluator != process)
         return;
     const bool stopped = _stopRequested;
@@ -250,6 +267,7 @@ void OrvaneDocument::outputEnded() {
                   .arg(process->exitCode());
     dropEvaluator();
     _output->clear();
+    _trialStream.reset();
     setCalculationInProgress(false);
     // A run the user stopped needs no word; one that died does, with how it ended.
     if (!stopped)
@@ -257,15 +275,14 @@ void OrvaneDocument::outputEnded() {
     emit calculationEnded(false);
 }
 
-void OrvaneDocument::appendOutput(const QByteArray& chunk) {
-    if (_output->size() + std::size_t(chunk.size()) > orvane::kMostOutputBytes) {
+void OrvaneDocument::appendOutput(std::string_view chunk) {
+    if (_output->size() + chunk.size() > orvane::kMostOutputBytes) {
         abandonCalculation(orvane::outputTooLarge());
         return;
     }
     bool complete = false;
     try {
-        complete =
-            _output->append(std::string_view(chunk.constData(), static_cast<std::size_t>(chunk.size())));
+        complete = _output->append(chunk);
     } catch (const std::bad_alloc&) {
         abandonCalculation(outOfMemory());
         return;
@@ -277,6 +294,7 @@ void OrvaneDocument::appendOutput(const QByteArray& chunk) {
 void OrvaneDocument::abandonCalculation(const orvane::WorkRefusal& why) {
     dropEvaluator();
     _output->clear();
+    _trialStream.reset();
     setCalculationInProgress(false);
     Alerts::show(documentWindow(), QString::fromStdString(why.message),
                  QString::fromStdString(why.informativeText));
@@ -303,6 +321,7 @@ void OrvaneDocument::completeResult() {
     }
     _evaluatorOutput = {};
     _output->clear();
+    _trialStream.reset();
     setCalculationInProgress(false);
     emit calculationEnded(true);
 }
@@ -353,6 +372,15 @@ void OrvaneDocument::setCalculationInProgress(bool inProgress) {
 }
 
 void OrvaneDocument::finishCalculation() {
+    if (_trialStream) {
+        std::vector<orvane::DictionaryPtr> trials = _trialStream->takeTrials();
+        const std::string messages = _trialStream->engineMessages();
+        _trialStream.reset();
+        if (std::optional<orvane::TrialCalculation> c = interpretTrials(std::move(trials), messages)) {
+            presentTrialCalculation(std::move(*c));
+            return;
+        }
+    }
     if (std::optional<orvane::TrialCalculation> c = interpretResult(_evaluatorOutput)) {
         presentTrialCalculation(std::move(*c));
         return;
@@ -373,6 +401,10 @@ void OrvaneDocument::finishCalculation() {
 }
 
 void OrvaneDocument::presentTrialCalculation(orvane::TrialCalculation c) {
+    // The last trial so far keeps its columns no longer: its plot gives way to this calculation's.
+    if (!c.newTrials.empty() && !_trials.empty())
+        if (orvane::Dictionary* last = _trials.back().dictionary())
+            compactTrial(*last);
     for (orvane::DictionaryPtr& trial : c.newTrials)
         _trials.emplace_back(std::move(trial));
     if (c.alert) {

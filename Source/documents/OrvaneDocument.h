@@ -12,6 +12,7 @@
 #include "Document.h"
 #include "PlotWindowController.h"
 #include "Settings.h"
+#include "TrialStream.h"
 #include "Trials.h"
 #include "Value.h"
 #include "WorkLimits.h"
@@ -37,7 +38,7 @@ class TrialsWindow;
 
 namespace orvane {
 class EngineOutput;
-}
+} // namespace orvane
 
 class OrvaneDocument : public Document {
     Q_OBJECT
@@ -72,6 +73,16 @@ public:
     // An experiment that builds its plots from the numbers interprets the framed result here; nothing
     // means the plot code path.
     virtual std::optional<orvane::TrialCalculation> interpretResult(std::string_view) { return std::nullopt; }
+    // Or it reads its trials as the output arrives: its stream takes the framed bytes chunk by chunk (the
+    // text is never kept) and interpretTrials gets the trials read, with the engine's own messages. No
+    // stream: the text is kept whole.
+    virtual std::unique_ptr<orvane::TrialStream> makeTrialStream() { return nullptr; }
+    virtual std::optional<orvane::TrialCalculation> interpretTrials(std::vector<orvane::DictionaryPtr>,
+                                                                    std::string_view /*engineMessages*/) {
+        return std::nullopt;
+    }
+    // Keeps of a trial that is no longer the last only what the trials table needs.
+    virtual void compactTrial(orvane::Dictionary&) {}
 
     // What theory predicts beside this run, for the results window's analysis pane and the batch mode's
     // "Analysis.txt". Asked once the result is in, before the plots are made: evaluatorOutput() is the
@@ -215,7 +226,8 @@ private:
     void evaluatorFailedToStart();
     void gotData();
     void outputEnded();
-    void appendOutput(const QByteArray& chunk);
+    void readOutput(QProcess* process);
+    void appendOutput(std::string_view chunk);
     void completeResult();
     void abandonCalculation(const orvane::WorkRefusal& why);
     static orvane::WorkRefusal outOfMemory();
@@ -225,8 +237,10 @@ private:
     void makeTrialsWindow(QWidget* content);
 
     QPointer<QProcess> _evaluator;
-    std::unique_ptr<orvane::EngineOutput> _output; // everything read of the current run
-    std::string_view _evaluatorOutput;             // the framed result during the hand-over
+    std::unique_ptr<orvane::EngineOutput> _output;     // everything read of the current run
+    std::unique_ptr<orvane::TrialStream> _trialStream; // or the trials read from it, as they arrive
+    std::vector<char> _readBuffer;                     // every chunk is read into this one buffer
+    std::string_view _evaluatorOutput;                 // the framed result during the hand-over
     orvane::List _trials;
     QPointer<QMainWindow> _parametersWindow;
     QPointer<PlotWindowController> _plotWindowController;

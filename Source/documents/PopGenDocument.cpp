@@ -1,7 +1,7 @@
 #include "PopGenDocument.h"
 
 #include "PopGenAnalysis.h"
-
+#include "TrialStream.h"
 #include "TrialsWindow.h"
 
 #include <QHeaderView>
@@ -103,6 +103,20 @@ orvane::AnalysisLines PopGenDocument::analysisLines(const orvane::TrialCalculati
         return {};
     // Trials are judged at the comment's threshold, whether or not the run stopped there.
     return popgen::analysis(params, calculation->runTrials, settings().popGeneticsFixationLossThreshold);
+}
+
+std::unique_ptr<orvane::TrialStream> PopGenDocument::makeTrialStream() {
+    // Generation 0 and each generation after it.
+    auto stream =
+        std::make_unique<orvane::TrialStream>(orvane::TrialStream::Layout::GeneticsAndFitness, nullptr,
+                                              orvane::rowsToReserve(double(params.generations) + 1));
+    stream->compactEarlierTrials([this](orvane::Dictionary& trial) { compactTrial(trial); });
+    return stream;
+}
+
+std::optional<orvane::TrialCalculation>
+PopGenDocument::interpretTrials(std::vector<orvane::DictionaryPtr> trials, std::string_view engineMessages) {
+    return popgen::finishCalculation(std::move(trials), params, settings(), engineMessages);
 }
 
 orvane::DictionaryPtr PopGenDocument::resultsPlot(popgen::PlotIndex index) const {

@@ -21,6 +21,12 @@ public:
     QString parametersReport() override;
     std::optional<orvane::TrialCalculation> interpretResult(std::string_view output) override;
     orvane::AnalysisLines analysisLines(const orvane::TrialCalculation* calculation) override;
+    std::unique_ptr<orvane::TrialStream> makeTrialStream() override;
+    std::optional<orvane::TrialCalculation> interpretTrials(std::vector<orvane::DictionaryPtr> trials,
+                                                            std::string_view engineMessages) override;
+    void compactTrial(orvane::Dictionary& trial) override {
+        orvane::compactTrial(trial, orvane::popGenKeys::frequency1Data);
+    }
 
     std::vector<std::string> multipleTrialsColumnTitles() const override;
     std::string multipleTrialsCellText(std::span<const orvane::DictionaryPtr> rows, int row,

@@ -3,6 +3,7 @@
 #include "PopGrowthAnalysis.h"
 
 #include "RecordKeys.h"
+#include "TrialStream.h"
 #include "TrialsWindow.h"
 
 #include <QButtonGroup>
@@ -150,6 +151,21 @@ orvane::AnalysisLines PopGrowthDocument::analysisLines(const orvane::TrialCalcul
     if (!calculation)
         return {};
     return popgrowth::analysis(params, isStochastic(), calculation->runTrials, settings());
+}
+
+std::unique_ptr<orvane::TrialStream> PopGrowthDocument::makeTrialStream() {
+    auto stream = std::make_unique<orvane::TrialStream>(
+        orvane::TrialStream::Layout::Table, nullptr,
+        orvane::rowsToReserve(orvane::rowsOverTime(params.timeIntervals, params.pointStep)));
+    stream->compactEarlierTrials(&popgrowth::compactTrial);
+    return stream;
+}
+
+std::optional<orvane::TrialCalculation>
+PopGrowthDocument::interpretTrials(std::vector<orvane::DictionaryPtr> trials,
+                                   std::string_view engineMessages) {
+    return popgrowth::finishCalculation(std::move(trials), params, settings(), _runStochastic,
+                                        engineMessages);
 }
 
 orvane::DictionaryPtr PopGrowthDocument::populationResults() const {

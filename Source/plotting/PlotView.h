@@ -42,9 +42,12 @@ public:
     using SaveKind = orvane::PlotSaveKind;
 
     // How a drawing pass treats data curves: a bitmap draws what each device pixel column can show; a
-    // vector output (PDF, SVG, printer) keeps every point. BitmapEveryPoint draws a bitmap without the
-    // reduction, for comparison.
+    // vector output (PDF, SVG, printer) the same at a width finer than any device shows. BitmapEveryPoint
+    // draws a bitmap without the reduction, for comparison.
     enum class Output { Bitmap, Vector, BitmapEveryPoint };
+    // The column width, in view units (points), to which vector outputs reduce a curve: 1/16 point,
+    // finer than the dots of a 1200 dpi printer.
+    static constexpr double kVectorColumnWidth = 1.0 / 16;
 
     explicit PlotView(QWidget* parent = nullptr);
     ~PlotView() override;
@@ -114,6 +117,8 @@ public:
 
     // ---- Saves without a panel: each writes atomically and says why it failed ----
     QString defaultFileName(SaveKind kind) const;
+    // A report as it is held (UTF-8 text); one made on demand is streamed to the file, never kept whole.
+    static SaveResult saveReport(const orvane::Value& report, const QString& path);
     SaveResult saveParametersAsText(const QString& path);
     SaveResult saveResultsAsText(const QString& path);
     SaveResult savePlotAsTIFF(const QString& path);
@@ -163,6 +168,18 @@ private:
     void drawCurves(QPainter& p, Output output, double deviceScale, double offset) const;
     std::vector<std::vector<QPointF>> dataCurvePieces(const orvane::Dictionary& curve, double columnWidth,
                                                       double offset) const;
+    // Whether the column never decreases (so a view can find its visible stretch by bisection).
+    bool isAscending(const orvane::ColumnPtr& xs) const;
+    // Of each block of kSummaryBlock values of a curve's y column, where its first lowest and first
+    // highest value stand (kNoSummary for a block with a value that is not a number): a frame then takes a
+    // block that falls in one pixel column whole. Kept per column while it lives; none for short columns.
+    static constexpr std::size_t kSummaryBlock = 64;
+    static constexpr std::uint8_t kNoSummary = 255;
+    struct CurveSummary {
+        std::weak_ptr<orvane::Column> y;
+        std::vector<std::uint8_t> low, high;
+    };
+    const CurveSummary* summaryOf(const orvane::ColumnPtr& ys) const;
     void drawImageCurve(QPainter& p, const orvane::Dictionary& curve) const;
     QRectF toQt(const orvane::Rect& r) const;
     QPointF toQt(const orvane::Point& p) const;
@@ -181,6 +198,12 @@ private:
     // Mutable so that the rectangles follow the view's size even before it is first drawn (a hidden view
     // that exports, a mouse event before the first pass).
     mutable orvane::PlotGeometry _g;
+    struct AscendingColumn {
+        std::weak_ptr<orvane::Column> column;
+        bool ascending;
+    };
+    mutable std::vector<AscendingColumn> _ascendingColumns;
+    mutable std::vector<CurveSummary> _summaries;
     QFont _littleFont;
     QFont _bigFont;
     PlotViewMouseDelegate* _mouseDelegate = nullptr;

@@ -1,6 +1,10 @@
-// Drawing a huge data curve: a frame of the plot view (whole drawing pass, the curve reduced to what each
-// pixel column shows) against a plain QPainter polyline through every point, for 10^4, 10^5 and 10^6
-// points, with how far the two pictures differ.
+// Drawing a huge data curve, for 10^4 to 10^7 points:
+// - frames of the plot view (the whole drawing pass, the curve reduced to what each pixel column shows) in
+//   full view and zoomed to 1/100 of the x range, median and worst of 15, against the 16 ms frame budget
+//   and against a plain QPainter polyline through every point;
+// - how far the reduced frame differs from one drawn through every point;
+// - the vector exports (PDF, SVG): time and size, and how far their reduced curve, rasterised, differs
+//   from every point drawn at the same resolution.
 #include "Curve.h"
 #include "PlotView.h"
 #include "RecordKeys.h"
@@ -8,7 +12,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QTemporaryDir>
 
+#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -78,31 +84,47 @@ std::pair<double, double> difference(const QImage& a, const QImage& b) {
     return {100.0 * differing / pixels, sum / pixels};
 }
 
+// The median and the worst of 15 frames, in milliseconds.
+std::pair<double, double> frames(PlotView& view) {
+    QImage frame(view.size(), QImage::Format_RGB32);
+    std::vector<double> times;
+    for (int r = 0; r < 15; ++r) {
+        QElapsedTimer timer;
+        timer.start();
+        QPainter p(&frame);
+        view.drawPlot(p, PlotView::Output::Bitmap, 1.0);
+        p.end();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return {times[7], times.back()};
+}
+
+QImage drawn(PlotView& view, PlotView::Output output, double scale) {
+    QImage image(view.size() * scale, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.scale(scale, scale);
+    view.drawPlot(p, output, scale);
+    return image;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each line as it is measured
     PlotView view;
     view.resize(viewWidth, viewHeight);
-    std::printf("Huge data curve in a %d x %d view (best of several frames, milliseconds)\n", viewWidth,
-                viewHeight);
-    std::printf("%10s %14s %14s %8s %12s %12s\n", "points", "plain (ms)", "plot view (ms)", "ratio",
-                "pixels >25%", "mean diff");
-    std::printf(
-        "(pixels >25%%: share of the view's pixels where the reduced frame and a frame of every point\n"
-        " differ by more than a quarter in some channel; mean diff: mean difference per pixel, 0-255)\n");
-    for (int n : {10000, 100000, 1000000}) {
+    constexpr double budget = 16.0;
+
+    std::printf("Frames of a huge data curve in a %d x %d view (milliseconds; frame budget %.0f ms)\n",
+                viewWidth, viewHeight, budget);
+    std::printf("%10s %12s %12s %12s %12s %12s %8s\n", "points", "plain", "full median", "full worst",
+                "1/100 median", "1/100 worst", "budget");
+    for (int n : {10000, 100000, 1000000, 10000000}) {
         auto plot = noisyPlot(n);
         view.displayPlot(plot);
-        const int runs = n >= 1000000 ? 3 : 10;
-
-        QImage frame(view.size(), QImage::Format_RGB32);
-        const double viewTime = timeOf(
-            [&] {
-                QPainter p(&frame);
-                view.drawPlot(p, PlotView::Output::Bitmap, 1.0);
-            },
-            runs);
+        const Rect whole = view.viewRect();
 
         // The plain way: map every point, one antialiased polyline, same pen and clip.
         const Dictionary& curve = *(*plot->get(keys::curves).list())[0].dictionary();
@@ -123,22 +145,56 @@ int main(int argc, char** argv) {
                 }
                 p.drawPolyline(points.data(), n);
             },
-            runs);
+            n >= 10000000 ? 1 : 3);
 
-        // The picture: the same pass with every point against the reduced one.
-        QImage full(view.size(), QImage::Format_RGB32);
-        {
-            QPainter p(&full);
-            view.drawPlot(p, PlotView::Output::BitmapEveryPoint, 1.0);
-        }
+        const auto [fullMedian, fullWorst] = frames(view);
+        view.setViewRect(
+            Rect(whole.minX() + whole.width() * 0.45, whole.minY(), whole.width() / 100, whole.height()));
+        const auto [zoomMedian, zoomWorst] = frames(view);
+        view.setViewRect(whole);
+        const bool met = std::max(fullWorst, zoomWorst) <= budget;
+        std::printf("%10d %12.2f %12.2f %12.2f %12.2f %12.2f %8s\n", n, plainTime, fullMedian, fullWorst,
+                    zoomMedian, zoomWorst, met ? "met" : "MISSED");
+    }
+
+    std::printf(
+        "\nThe reduced frame against every point drawn (pixels >25%%: share of the view's pixels where some\n"
+        "channel differs by more than a quarter; mean diff: mean difference per pixel, 0-255)\n");
+    std::printf("%10s %12s %12s\n", "points", "pixels >25%", "mean diff");
+    for (int n : {10000, 1000000}) {
+        view.displayPlot(noisyPlot(n));
+        const QImage frame = drawn(view, PlotView::Output::Bitmap, 1.0);
+        const QImage full = drawn(view, PlotView::Output::BitmapEveryPoint, 1.0);
         const auto [differing, mean] = difference(frame, full);
-        std::printf("%10d %14.2f %14.2f %8.3f %11.3f%% %12.3f\n", n, plainTime, viewTime,
-                    viewTime / plainTime, differing, mean);
+        std::printf("%10d %11.3f%% %12.3f\n", n, differing, mean);
         if (argc > 1 && n == 1000000) {
             frame.save(QString("%1/reduced.png").arg(argv[1]));
             full.save(QString("%1/every-point.png").arg(argv[1]));
         }
     }
-    std::printf("target at 10^6 points: ratio <= 0.100\n");
+
+    std::printf(
+        "\nVector exports (best of 3; target at 10^7 points: under 500 ms and 2 MB). The picture: the\n"
+        "exported curve rasterised at %.0fx against every point drawn at %.0fx\n",
+        PlotView::rasterScale, PlotView::rasterScale);
+    std::printf("%10s %10s %10s %10s %10s %12s %12s\n", "points", "PDF ms", "PDF MB", "SVG ms", "SVG MB",
+                "pixels >25%", "mean diff");
+    QTemporaryDir dir;
+    for (int n : {1000000, 10000000}) {
+        view.displayPlot(noisyPlot(n));
+        const QString pdf = dir.filePath("curve.pdf"), svg = dir.filePath("curve.svg");
+        const double pdfTime = timeOf([&] { view.savePlotAsPDF(pdf); }, 3);
+        const double svgTime = timeOf([&] { view.savePlotAsSVG(svg); }, 3);
+        std::pair<double, double> picture{-1, -1};
+        if (n == 1000000)
+            picture = difference(drawn(view, PlotView::Output::Vector, PlotView::rasterScale),
+                                 drawn(view, PlotView::Output::BitmapEveryPoint, PlotView::rasterScale));
+        std::printf("%10d %10.1f %10.2f %10.1f %10.2f", n, pdfTime, QFileInfo(pdf).size() / 1e6, svgTime,
+                    QFileInfo(svg).size() / 1e6);
+        if (picture.first >= 0)
+            std::printf(" %11.3f%% %12.3f\n", picture.first, picture.second);
+        else
+            std::printf(" %12s %12s\n", "-", "-");
+    }
     return 0;
 }

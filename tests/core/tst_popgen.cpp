@@ -615,7 +615,7 @@ void TestPopGen::plotRecords() {
         QCOMPARE(q(*readString(plot, keys::yAxisLabel)), QString(e.yLabel));
         QCOMPARE(q(*readString(plot, keys::comment)), e.comment);
         QCOMPARE(*readString(plot, keys::parametersReport), c.parametersReport);
-        QCOMPARE(*readString(plot, keys::resultsReport), c.resultsReport);
+        QCOMPARE(*readString(plot, keys::resultsReport), c.resultsReport->text());
         QCOMPARE(plot.get(keys::xMin).kind(), e.xAsReal ? Value::Kind::Real : Value::Kind::Integer);
         QCOMPARE(plot.get(keys::xMax).kind(), e.xAsReal ? Value::Kind::Real : Value::Kind::Integer);
         QCOMPARE(readReal(plot, keys::xMin), 0.0);

@@ -4,6 +4,7 @@
 #include "PopGrowthParameters.h"
 #include "PopGrowthResults.h"
 #include "RecordKeys.h"
+#include "TrialStream.h"
 
 #include <QtTest>
 
@@ -564,16 +565,24 @@ void TestPopGrowth::dataMissing() {
     PopGrowthParameters p;
     p.numberOfTrials = 3;
     p.multipleTrials = 1;
-    const TrialCalculation c = pg::finishCalculation(fixture(output.toStdString().c_str()), p, Settings());
-    QVERIFY(c.alert);
-    QVERIFY(c.plots.empty());
-    QVERIFY(!c.showMultipleTrialsWindow);
-    QCOMPARE(int(c.newTrials.size()), kept);
-    QCOMPARE(QString::fromStdString(c.alert->message), QString("Data are missing."));
-    QCOMPARE(QString::fromStdString(c.alert->informativeText),
-             "An error has occurred.  The evaluator did not return all of the data required by the "
-             "experiment." +
-                 engineSays);
+    const std::string text = fixture(output.toStdString().c_str());
+    // The window reads the output as it arrives, here a byte at a time: the same alert either way.
+    TrialStream stream(TrialStream::Layout::Table, nullptr);
+    for (char ch : text)
+        stream.feed(std::string_view(&ch, 1));
+    for (const TrialCalculation& c :
+         {pg::finishCalculation(text, p, Settings()),
+          pg::finishCalculation(stream.takeTrials(), p, Settings(), true, stream.engineMessages())}) {
+        QVERIFY(c.alert);
+        QVERIFY(c.plots.empty());
+        QVERIFY(!c.showMultipleTrialsWindow);
+        QCOMPARE(int(c.newTrials.size()), kept);
+        QCOMPARE(QString::fromStdString(c.alert->message), QString("Data are missing."));
+        QCOMPARE(QString::fromStdString(c.alert->informativeText),
+                 "An error has occurred.  The evaluator did not return all of the data required by the "
+                 "experiment." +
+                     engineSays);
+    }
 }
 
 void TestPopGrowth::outputParsing() {
@@ -599,7 +608,7 @@ void TestPopGrowth::outputParsing() {
     QCOMPARE(*c.plots.at(0)->get(keys::xTicks).integer(), 0);
     QCOMPARE(*c.plots.at(0)->get(keys::yMax).real(), 0.0);
     QVERIFY(c.plots.at(0)->get(keys::curves).list()->empty());
-    QVERIFY(c.resultsReport.ends_with("\nTime Intervals v. Population\n"));
+    QVERIFY(c.resultsReport->text().ends_with("\nTime Intervals v. Population\n"));
 }
 
 void TestPopGrowth::trialTableAcrossCalculations() {

@@ -1,10 +1,17 @@
 // The result path without a window: the engine's output recognised as it arrives in chunks, and the
 // plot-code texts of a calculation turned into the results window's plots.
 
+#include "DeferredText.h"
 #include "EngineOutput.h"
 #include "PlotCodeResults.h"
+#include "PopGenParameters.h"
+#include "PopGenResults.h"
+#include "PopGrowthParameters.h"
+#include "PopGrowthResults.h"
 #include "RecordKeys.h"
+#include "TrialStream.h"
 
+#include <QFile>
 #include <QtTest>
 
 #include <string>
@@ -27,6 +34,28 @@ std::vector<std::string> chunks(const std::string& text, const QList<int>& cuts)
     }
     pieces.push_back(text.substr(from));
     return pieces;
+}
+
+std::string fixture(const QString& name) {
+    QFile file(QStringLiteral(ORVANE_TEST_DATA_DIR "/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", qPrintable(name));
+    return file.readAll().toStdString();
+}
+
+// Every data set of every trial, titles and numbers, as one comparable text.
+std::string describe(const std::vector<DictionaryPtr>& trials) {
+    std::string text;
+    for (const DictionaryPtr& trial : trials) {
+        text += "trial\n";
+        for (const Value& set : *trial->get(trialKeys::dataSets).list()) {
+            text += *readString(*set.dictionary(), trialKeys::title) + ":";
+            for (double v : *set.dictionary()->get(trialKeys::data).column())
+                text += " " + std::to_string(v);
+            text += "\n";
+        }
+    }
+    return text;
 }
 
 } // namespace
@@ -53,24 +82,37 @@ private slots:
     void framedResultWhateverTheChunks() {
         QFETCH(QList<int>, cuts);
         QFETCH(int, completesAt);
-        EngineOutput out;
-        const std::vector<std::string> pieces = chunks(kRun, cuts);
-        int completed = -1;
-        for (std::size_t i = 0; i < pieces.size(); ++i)
-            if (out.append(pieces[i]) && completed < 0)
-                completed = static_cast<int>(i);
-        QCOMPARE(completed, completesAt);
-        QCOMPARE(std::string(out.result()), kResult);
+        // Kept whole, and streamed to a sink without being kept.
+        for (const bool streamed : {false, true}) {
+            EngineOutput out;
+            std::string handedOn;
+            if (streamed)
+                out.streamTo([&handedOn](std::string_view piece) { handedOn += piece; });
+            const std::vector<std::string> pieces = chunks(kRun, cuts);
+            int completed = -1;
+            for (std::size_t i = 0; i < pieces.size(); ++i)
+                if (out.append(pieces[i]) && completed < 0)
+                    completed = static_cast<int>(i);
+            QCOMPARE(completed, completesAt);
+            QCOMPARE(streamed ? handedOn : std::string(out.result()), kResult);
+            QCOMPARE(out.size(),
+                     kRun.size() - (completed < int(pieces.size()) - 1 ? pieces.back().size() : 0));
+        }
     }
 
     void byteByByte() {
-        EngineOutput out;
-        int completedAfter = -1;
-        for (std::size_t i = 0; i < kRun.size(); ++i)
-            if (out.append(kRun.substr(i, 1)) && completedAfter < 0)
-                completedAfter = static_cast<int>(i);
-        QCOMPARE(completedAfter, static_cast<int>(kRun.find("EXPERIMENT_DONE") + 14));
-        QCOMPARE(std::string(out.result()), kResult);
+        for (const bool streamed : {false, true}) {
+            EngineOutput out;
+            std::string handedOn;
+            if (streamed)
+                out.streamTo([&handedOn](std::string_view piece) { handedOn += piece; });
+            int completedAfter = -1;
+            for (std::size_t i = 0; i < kRun.size(); ++i)
+                if (out.append(kRun.substr(i, 1)) && completedAfter < 0)
+                    completedAfter = static_cast<int>(i);
+            QCOMPARE(completedAfter, static_cast<int>(kRun.find("EXPERIMENT_DONE") + 14));
+            QCOMPARE(streamed ? handedOn : std::string(out.result()), kResult);
+        }
     }
 
     void incompleteOutputs_data() {
@@ -97,6 +139,105 @@ private slots:
         QVERIFY(!out.append("EXPERIMENT_DONE"));
         QVERIFY(out.append("EXPERIMENT_STARTING\nx\nEXPERIMENT_DONE"));
         QCOMPARE(std::string(out.result()), std::string("x\nEXPERIMENT_DONE"));
+    }
+
+    // Trials read as the output arrives, cut anywhere (inside numbers, line breaks and the words), are
+    // those read from the whole text.
+    void trialsWhateverTheChunks_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("genetics");
+        QTest::addRow("growth, three trials") << "popgrowth/three-trials.txt" << false;
+        QTest::addRow("growth, wrong header") << "popgrowth/wrong-header.txt" << false;
+        QTest::addRow("genetics, three trials") << "popgen/drift_three_trials.txt" << true;
+    }
+
+    void trialsWhateverTheChunks() {
+        QFETCH(QString, file);
+        QFETCH(bool, genetics);
+        std::string text = fixture(file);
+        // The framed result, as the document hands it over.
+        if (const std::size_t start = text.find("EXPERIMENT_STARTING\n"); start != std::string::npos)
+            text.erase(0, start + 20);
+        const auto layout = genetics ? TrialStream::Layout::GeneticsAndFitness : TrialStream::Layout::Table;
+        const std::string whole = describe(genetics ? popgen::trialsFromOutput(text, nullptr)
+                                                    : popgrowth::trialsFromOutput(text, nullptr));
+        QVERIFY(whole.find("trial") != std::string::npos);
+        for (const std::size_t size : {1, 2, 7, 11, 64, 4096}) {
+            TrialStream stream(layout, nullptr, 3);
+            for (std::size_t at = 0; at < text.size(); at += size)
+                stream.feed(std::string_view(text).substr(at, size));
+            QCOMPARE(describe(stream.takeTrials()), whole);
+        }
+    }
+
+    // Earlier trials keep only what the table reads: the table, its exports and the trial queries answer
+    // as they did with the full columns, and only the last trial read keeps its columns for the plot.
+    void compactedTrialsAnswerAsBefore() {
+        const auto framed = [](std::string text) {
+            if (const std::size_t start = text.find("EXPERIMENT_STARTING\n"); start != std::string::npos)
+                text.erase(0, start + 20);
+            return text;
+        };
+        Settings settings;
+        {
+            const std::string text = framed(fixture("popgrowth/three-trials.txt"));
+            const auto params = PopGrowthParameters().parametersDictionary();
+            const auto full = popgrowth::trialsFromOutput(text, params);
+            TrialStream stream(TrialStream::Layout::Table, params);
+            stream.compactEarlierTrials(&popgrowth::compactTrial);
+            stream.feed(text);
+            auto compacted = stream.takeTrials();
+            QCOMPARE(compacted.size(), std::size_t{3});
+            QCOMPARE(popgrowth::dataSetNamed(*compacted[0], popgrowth::kPopulation)->size(), std::size_t{1});
+            QCOMPARE(popgrowth::dataSetNamed(*compacted[2], popgrowth::kPopulation)->size(),
+                     popgrowth::dataSetNamed(*full[2], popgrowth::kPopulation)->size());
+            popgrowth::compactTrial(*compacted[2]);
+            QCOMPARE(popgrowth::multipleTrialsText(compacted), popgrowth::multipleTrialsText(full));
+            for (int i = 0; i < 3; ++i)
+                QCOMPARE(popgrowth::doublingTimeInTrialIndex(compacted, i),
+                         popgrowth::doublingTimeInTrialIndex(full, i));
+        }
+        {
+            const std::string text = framed(fixture("popgen/drift_three_trials.txt"));
+            const auto params = PopGenParameters().parametersDictionary();
+            const auto full = popgen::trialsFromOutput(text, params);
+            TrialStream stream(TrialStream::Layout::GeneticsAndFitness, params);
+            stream.compactEarlierTrials(
+                [](Dictionary& trial) { compactTrial(trial, popGenKeys::frequency1Data); });
+            stream.feed(text);
+            auto compacted = stream.takeTrials();
+            QCOMPARE(popgen::dataSet(*compacted[1], "Generations")->size(), std::size_t{1});
+            compactTrial(*compacted[2], popGenKeys::frequency1Data);
+            QCOMPARE(popgen::dataSet(*compacted[1], "Frequency1")->size(),
+                     popgen::dataSet(*full[1], "Frequency1")->size());
+            QCOMPARE(popgen::multipleTrialsText(compacted, settings),
+                     popgen::multipleTrialsText(full, settings));
+            QCOMPARE(popgen::multipleTrialsLaTeX(compacted, "D", settings),
+                     popgen::multipleTrialsLaTeX(full, "D", settings));
+        }
+    }
+
+    // A report is made only when read, then kept; saving streams it without keeping it.
+    void deferredReportReadsAsAString() {
+        int made = 0;
+        const DeferredTextPtr report = makeDeferredText([&made](const TextSink& out) {
+            ++made;
+            out("Time Intervals v. Population\n");
+            out("0.000 1.000\n");
+        });
+        auto plot = makeDictionary();
+        plot->set(keys::resultsReport, report);
+        QCOMPARE(made, 0);
+        QVERIFY(plot->get(keys::resultsReport).isString());
+        std::string streamed;
+        plot->get(keys::resultsReport).deferredText()->write([&](std::string_view p) { streamed += p; });
+        QCOMPARE(made, 1);
+        const std::string* text = readString(*plot, keys::resultsReport);
+        QVERIFY(text);
+        QCOMPARE(*text, std::string("Time Intervals v. Population\n0.000 1.000\n"));
+        QCOMPARE(streamed, *text);
+        QCOMPARE(readString(*plot, keys::resultsReport), text);
+        QCOMPARE(made, 2);
     }
 
     // The three texts are read in order into one root: the template refers to the output's keys; a plot

@@ -1,8 +1,10 @@
-// The engine writes its numbers without printf; they must come out exactly as printf writes them.
-#include "Output.h"
+// The engine and the application's reports write their numbers without printf; they must come out
+// exactly as printf writes them.
+#include "FixedFormat.h"
 
 #include <QtTest>
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -13,7 +15,7 @@ namespace {
 
 QByteArray engineText(double value, int precision) {
     char buffer[400];
-    char* end = evaluator::writeFixed(buffer, value, precision);
+    char* end = orvane::fixedformat::writeFixed(buffer, value, precision);
     return QByteArray(buffer, end - buffer);
 }
 
@@ -32,6 +34,7 @@ private slots:
     void likePrintf_data();
     void likePrintf();
     void likePrintfOnRandomValues();
+    void integersLikePrintf();
 };
 
 void TestEngineFormat::likePrintf_data() {
@@ -68,7 +71,7 @@ void TestEngineFormat::likePrintf_data() {
 
 void TestEngineFormat::likePrintf() {
     QFETCH(double, value);
-    for (int precision : {0, 2, 6, 12, 17})
+    for (int precision : {0, 2, 3, 4, 6, 12, 17})
         QCOMPARE(engineText(value, precision), printfText(value, precision));
 }
 
@@ -82,7 +85,7 @@ void TestEngineFormat::likePrintfOnRandomValues() {
         double scaled = std::ldexp(double(generator() >> 11), int(generator() % 120) - 100);
         double dyadic = std::ldexp(double(generator() % 100000000), -int(generator() % 40));
         for (double value : {any, scaled, -scaled, dyadic}) {
-            for (int precision : {2, 6, 12}) {
+            for (int precision : {2, 3, 6, 12}) {
                 if (engineText(value, precision) != printfText(value, precision))
                     QFAIL(qPrintable(QStringLiteral("%1 with precision %2: %3 instead of %4")
                                          .arg(value, 0, 'g', 17)
@@ -91,6 +94,17 @@ void TestEngineFormat::likePrintfOnRandomValues() {
                                               QString::fromLatin1(printfText(value, precision)))));
             }
         }
+    }
+}
+
+void TestEngineFormat::integersLikePrintf() {
+    for (long long value :
+         {0LL, 7LL, -7LL, 10LL, 99LL, -100LL, 2147483647LL, -2147483648LL, LLONG_MAX, LLONG_MIN}) {
+        char buffer[32];
+        const char* end = orvane::fixedformat::writeInteger(buffer, value);
+        char expected[32];
+        const int n = std::snprintf(expected, sizeof expected, "%lld", value);
+        QCOMPARE(QByteArray(buffer, end - buffer), QByteArray(expected, n));
     }
 }
 

@@ -124,6 +124,9 @@ private slots:
     void reducerKeepsExtremesAndCrossings();
     void builderCutsAwayWhatCannotBeSeen();
     void hugeCurveLooksTheSameReduced();
+    void curvesMapAsTheTicksDo();
+    void zoomedCurveDrawsItsWholeVisibleStretch_data();
+    void zoomedCurveDrawsItsWholeVisibleStretch();
 
     void mouseEventsReachTheDelegateInViewCoordinates();
     void cursorOverThePlottingArea();
@@ -352,6 +355,67 @@ void TestPlotView::hugeCurveLooksTheSameReduced() {
         // neighbouring column reach a little further into this one.)
         QVERIFY2(r.first >= e.first - 1 && r.second <= e.second + 1, qPrintable(where));
     }
+}
+
+// A view 1e-5 wide at 1e9: the curve lies where the geometry (and so the ticks) puts its x, not units
+// away from it.
+void TestPlotView::curvesMapAsTheTicksDo() {
+    View400x300 f;
+    auto plot = limitedPlot();
+    const double x = 1e9 + 3e-6;
+    add(plot, Curve::curveWithX(Value(makeColumn({x, x})), Value(makeColumn({0, 10})), Color{1, 0, 0, 1}));
+    f.view.displayPlot(plot);
+    f.view.setViewRect(Rect(1e9, 0, 1e-5, 10));
+    for (const auto output : {PlotView::Output::Bitmap, PlotView::Output::Vector}) {
+        QImage img(400, 300, QImage::Format_RGB32);
+        {
+            QPainter p(&img);
+            f.view.drawPlot(p, output, 1.0);
+        }
+        const double px = f.view.pixelPointFromDataPoint({x, 5}).x;
+        const int column =
+            static_cast<int>(std::floor(px + (output == PlotView::Output::Bitmap ? 0.5 : 0.0)));
+        QVERIFY2(!isWhite(img.pixel(column, 150)), qPrintable(QString("column %1").arg(column)));
+        for (int off : {-4, -3, 3, 4})
+            QVERIFY(isWhite(img.pixel(column + off, 150)));
+    }
+}
+
+// Zoomed in, a curve whose x only grows is walked over its visible stretch alone: the picture is the one
+// of the same points walked in full (given as a list, which is never indexed), lines leaving the view
+// included.
+void TestPlotView::zoomedCurveDrawsItsWholeVisibleStretch_data() {
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("width");
+    QTest::addRow("a hundredth, inside") << 4.2 << 0.1;
+    QTest::addRow("between two points") << 4.2001 << 0.0005;
+    QTest::addRow("over the first point") << -0.05 << 0.1;
+    QTest::addRow("past the last point") << 9.95 << 0.5;
+    QTest::addRow("whole") << 0.0 << 10.0;
+}
+
+void TestPlotView::zoomedCurveDrawsItsWholeVisibleStretch() {
+    QFETCH(double, from);
+    QFETCH(double, width);
+    auto ts = makeColumn(), ys = makeColumn();
+    auto tList = makeList(), yList = makeList();
+    for (int i = 0; i <= 10000; ++i) {
+        ts->push_back(i / 1000.0);
+        ys->push_back(5 + 4 * std::sin(i * 0.37));
+        tList->push_back(ts->back());
+        yList->push_back(ys->back());
+    }
+    QImage pictures[2];
+    for (int list = 0; list < 2; ++list) {
+        View400x300 f;
+        auto plot = limitedPlot();
+        add(plot, list ? Curve::curveWithX(Value(tList), Value(yList), Color{1, 0, 0, 1})
+                       : Curve::curveWithX(Value(ts), Value(ys), Color{1, 0, 0, 1}));
+        f.view.displayPlot(plot);
+        f.view.setViewRect(Rect(from, 0, width, 10));
+        pictures[list] = f.render();
+    }
+    QCOMPARE(pictures[0], pictures[1]);
 }
 
 void TestPlotView::mouseEventsReachTheDelegateInViewCoordinates() {
