@@ -159,23 +159,31 @@ Rect PlotGeometry::boundingRectOfCurve(const Dictionary& curve) {
     const Value& ys = curve.get(keys::yData);
     double minX = 0, maxX = 0, minY = 0, maxY = 0;
     bool any = false;
-    for (std::size_t i = 0; i < n; ++i) {
-        const double x = xs.sequenceReal(i);
-        const double y = ys.sequenceReal(i);
-        // A point without a number cannot be placed: it widens nothing.
-        if (std::isnan(x) || std::isnan(y))
-            continue;
-        if (!any) {
-            minX = maxX = x;
-            minY = maxY = y;
-            any = true;
-            continue;
+    auto widen = [&](auto xAt, auto yAt) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const double x = xAt(i);
+            const double y = yAt(i);
+            // A point without a number cannot be placed: it widens nothing.
+            if (std::isnan(x) || std::isnan(y))
+                continue;
+            if (!any) {
+                minX = maxX = x;
+                minY = maxY = y;
+                any = true;
+                continue;
+            }
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
         }
-        minX = std::min(minX, x);
-        maxX = std::max(maxX, x);
-        minY = std::min(minY, y);
-        maxY = std::max(maxY, y);
-    }
+    };
+    // Columns, the common case of long curves, are read directly.
+    if (const Column* xc = xs.column(), *yc = ys.column(); xc && yc)
+        widen([xc](std::size_t i) { return (*xc)[i]; }, [yc](std::size_t i) { return (*yc)[i]; });
+    else
+        widen([&xs](std::size_t i) { return xs.sequenceReal(i); },
+              [&ys](std::size_t i) { return ys.sequenceReal(i); });
     if (!any)
         return Rect();
     if (curve.has(keys::xPadding))

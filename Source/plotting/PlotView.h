@@ -9,6 +9,7 @@
 // current size; a hidden view can export (batch mode): resize it, display the plot, save.
 #pragma once
 
+#include "CurveTracer.h"
 #include "FileSaving.h"
 #include "PlotFileNames.h"
 #include "PlotGeometry.h"
@@ -166,20 +167,8 @@ private:
     void writeVerticalLabels(QPainter& p) const;
     void writeHeadings(QPainter& p) const;
     void drawCurves(QPainter& p, Output output, double deviceScale, double offset) const;
-    std::vector<std::vector<QPointF>> dataCurvePieces(const orvane::Dictionary& curve, double columnWidth,
-                                                      double offset) const;
-    // Whether the column never decreases (so a view can find its visible stretch by bisection).
-    bool isAscending(const orvane::ColumnPtr& xs) const;
-    // Of each block of kSummaryBlock values of a curve's y column, where its first lowest and first
-    // highest value stand (kNoSummary for a block with a value that is not a number): a frame then takes a
-    // block that falls in one pixel column whole. Kept per column while it lives; none for short columns.
-    static constexpr std::size_t kSummaryBlock = 64;
-    static constexpr std::uint8_t kNoSummary = 255;
-    struct CurveSummary {
-        std::weak_ptr<orvane::Column> y;
-        std::vector<std::uint8_t> low, high;
-    };
-    const CurveSummary* summaryOf(const orvane::ColumnPtr& ys) const;
+    // A traced curve's pieces in Qt's coordinates, moved by offset.
+    std::vector<std::vector<QPointF>> toQt(const orvane::CurveTracer::Pieces& pieces, double offset) const;
     void drawImageCurve(QPainter& p, const orvane::Dictionary& curve) const;
     QRectF toQt(const orvane::Rect& r) const;
     QPointF toQt(const orvane::Point& p) const;
@@ -198,12 +187,7 @@ private:
     // Mutable so that the rectangles follow the view's size even before it is first drawn (a hidden view
     // that exports, a mouse event before the first pass).
     mutable orvane::PlotGeometry _g;
-    struct AscendingColumn {
-        std::weak_ptr<orvane::Column> column;
-        bool ascending;
-    };
-    mutable std::vector<AscendingColumn> _ascendingColumns;
-    mutable std::vector<CurveSummary> _summaries;
+    orvane::CurveTracer _tracer;
     QFont _littleFont;
     QFont _bigFont;
     PlotViewMouseDelegate* _mouseDelegate = nullptr;

@@ -1,6 +1,5 @@
 // The drawing pass of PlotView. The geometry works in view coordinates (origin lower-left, y up); the
 // conversion to Qt's coordinates (y down) happens here and nowhere else.
-#include "CurvePathBuilder.h"
 #include "PlotView.h"
 #include "QtPicture.h"
 #include "RecordKeys.h"
@@ -38,11 +37,12 @@ QPen linePen(const QColor& color) {
 // Qt draws lines no wider than a device pixel one segment at a time, so an antialiased polyline is
 // lighter where two segments meet: a dotted look on smooth curves. A hair wider, a line is stroked as one
 // shape, at a cost that grows with its length; so a curve up to a few times around the view gets that
-// treatment, and a long zigzag, where the dots cannot be seen, keeps the fast way.
+// treatment, and a long zigzag, where the dots cannot be seen, keeps the fast way. Its joins are
+// bevelled: at this width they look like round ones and stroke in a third of the time.
 void strokeCurve(QPainter& p, const std::vector<std::vector<QPointF>>& pieces, const QColor& color,
                  double deviceScale, double lengthBudget) {
     QPen pen = linePen(color);
-    pen.setJoinStyle(Qt::RoundJoin);
+    pen.setJoinStyle(Qt::BevelJoin);
     if (deviceScale <= 1.0) {
         double length = 0;
         for (const auto& piece : pieces)
@@ -206,8 +206,7 @@ void PlotView::drawCurves(QPainter& p, Output output, double deviceScale, double
     else if (output == Output::Vector)
         columnWidth = kVectorColumnWidth;
     const double lengthBudget = 8.0 * (width() + height());
-    // Beyond this nothing can be seen; the painter's own clip trims the rest exactly.
-    const QRectF bounds = toQt(orvane::insetRect(_g.plotRect(), -4.0, -4.0));
+    const orvane::CurveTracer::Options tracing{columnWidth, offset, kMargin};
     for (std::size_t i = 0; i < curves->size(); ++i) {
         const Dictionary* curve = (*curves)[i].dictionary();
         if (!curve)
@@ -215,198 +214,28 @@ void PlotView::drawCurves(QPainter& p, Output output, double deviceScale, double
         const QColor color = toQColor(_g.colorForCurveAtIndex(static_cast<int>(i)));
         const std::string* kind = orvane::readString(*curve, keys::specialCurve);
         if (!curve->has(keys::specialCurve)) {
-            strokeCurve(p, dataCurvePieces(*curve, columnWidth, offset), color, deviceScale, lengthBudget);
+            strokeCurve(p, toQt(_tracer.dataCurvePieces(_g, *curve, tracing), offset), color, deviceScale,
+                        lengthBudget);
         } else if (kind && (*kind == keys::kindLine || *kind == keys::kindVLine ||
                             *kind == keys::kindParabola || *kind == keys::kindHollingIIIsocline)) {
-            CurvePathBuilder builder(bounds);
-            bool first = true;
-            for (const Point& pt : _g.specialCurvePath(*curve)) {
-                const QPointF q(
-                    std::clamp(pt.x, -PlotGeometry::coordinateLimit, PlotGeometry::coordinateLimit),
-                    std::clamp(pt.y, -PlotGeometry::coordinateLimit, PlotGeometry::coordinateLimit));
-                const QPointF at = toQt(Point{q.x(), q.y()}) + QPointF(offset, offset);
-                first ? builder.moveTo(at) : builder.lineTo(at);
-                first = false;
-            }
-            strokeCurve(p, builder.finish(), color, deviceScale, lengthBudget);
+            strokeCurve(p, toQt(_tracer.specialCurvePieces(_g, *curve, kMargin), offset), color, deviceScale,
+                        lengthBudget);
         } else if (kind && *kind == keys::kindImage) {
             drawImageCurve(p, *curve);
         }
     }
 }
 
-std::vector<std::vector<QPointF>> PlotView::dataCurvePieces(const Dictionary& curve, double columnWidth,
-                                                            double offset) const {
-    const orvane::Value& xs = curve.get(keys::xData);
-    const orvane::Value& ys = curve.get(keys::yData);
-    if (!xs.isSequence() || !ys.isSequence())
-        return {};
-    const std::size_t n = std::min(xs.sequenceSize(), ys.sequenceSize());
-    if (n == 0)
-        return {};
-    const orvane::Column* xColumn = xs.column();
-    const orvane::Column* yColumn = ys.column();
-    const orvane::List* xList = xs.list();
-    const orvane::List* yList = ys.list();
-
-    // The geometry's mapping, (x - V.x) / V.width * P.width + P.x, with the quotient of the widths taken
-    // once: folding it further into x * s + c would lose the digits that matter when the view is narrow
-    // against its distance from zero, and the curve would part from the ticks.
-    const Rect& v = _g.viewRect();
-    const Rect& a = _g.plotRect();
-    const bool linearX = v.width() != 0.0;
-    const bool linearY = !_g.yAxisIsLogarithmic() && v.height() != 0.0;
-    const double vx = v.minX(), vw = v.width(), ax = a.minX(), kx = linearX ? a.width() / vw : 0.0;
-    const double vy = v.minY(), ay = a.minY(), ky = linearY ? a.height() / v.height() : 0.0;
+std::vector<std::vector<QPointF>> PlotView::toQt(const orvane::CurveTracer::Pieces& pieces,
+                                                 double offset) const {
+    std::vector<std::vector<QPointF>> out(pieces.size());
     const double H = height();
-    constexpr double limit = PlotGeometry::coordinateLimit;
-    auto mapX = [&](double x) { return linearX ? (x - vx) * kx + ax : _g.pixelXFromDataX(x); };
-
-    // Of a curve whose x never decreases only the visible stretch is walked, with one point beyond it on
-    // each side for the lines that leave the view.
-    // The stretch is the view and the margin drawn around it (see bounds below).
-    std::size_t from = 0, to = n;
-    if (xColumn && linearX && std::isfinite(kx) && kx != 0.0 && isAscending(xs.columnPtr())) {
-        const double* xp = xColumn->data();
-        const double margin = std::abs(kMargin / kx);
-        from = static_cast<std::size_t>(std::lower_bound(xp, xp + n, std::min(vx, vx + vw) - margin) - xp);
-        to = static_cast<std::size_t>(std::upper_bound(xp, xp + n, std::max(vx, vx + vw) + margin) - xp);
-        from = from > 0 ? from - 1 : 0;
-        to = std::min(n, to + 1);
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        out[k].reserve(pieces[k].size());
+        for (const Point& q : pieces[k])
+            out[k].emplace_back(q.x + offset, H - q.y + offset);
     }
-
-    CurvePathBuilder builder(toQt(orvane::insetRect(a, -kMargin, -kMargin)));
-    bool lineOpen = false;
-    // Far points are drawn at the limit; on a logarithmic axis, values at or under 0 lie at minus infinity
-    // and are drawn at the opposite limit.
-    auto put = [&](double x, double y) {
-        const double px = std::clamp(mapX(x), -limit, limit);
-        const double py = std::clamp(linearY ? (y - vy) * ky + ay : _g.pixelYFromDataY(y), -limit, limit);
-        const QPointF q(px + offset, H - py + offset);
-        if (lineOpen) {
-            builder.lineTo(q);
-        } else {
-            builder.moveTo(q);
-            lineOpen = true;
-        }
-    };
-
-    if (columnWidth > 0.0) {
-        // Reduced to what each device pixel column shows; a point without a number breaks the line.
-        ColumnReducer reducer;
-        const double perColumn = 1.0 / columnWidth;
-        auto breakLine = [&] {
-            reducer.flush(put);
-            lineOpen = false;
-        };
-        if (xColumn && yColumn && linearX) {
-            // The common case, kept free of branches it does not need: a column lies where the linear
-            // mapping puts it (an infinite position makes a column of its own).
-            const double* xp = xColumn->data();
-            const double* yp = yColumn->data();
-            const CurveSummary* summary = isAscending(xs.columnPtr()) ? summaryOf(ys.columnPtr()) : nullptr;
-            auto column = [&](std::size_t i) { return ((xp[i] - vx) * kx + ax + offset) * perColumn; };
-            std::size_t i = from;
-            while (i < to) {
-                // A block of points that falls in one column (x only grows, so its ends tell) is its first,
-                // lowest, highest and last point there: the reducer keeps no more of it.
-                if (summary && i % kSummaryBlock == 0 && i + kSummaryBlock <= to) {
-                    const std::size_t b = i / kSummaryBlock;
-                    const double u0 = column(i), u1 = column(i + kSummaryBlock - 1);
-                    if (summary->low[b] != kNoSummary && std::isfinite(u0) && std::isfinite(u1) &&
-                        std::floor(u0) == std::floor(u1)) {
-                        std::size_t picks[4] = {i, i + summary->low[b], i + summary->high[b],
-                                                i + kSummaryBlock - 1};
-                        if (picks[1] > picks[2])
-                            std::swap(picks[1], picks[2]);
-                        for (int k = 0; k < 4; ++k)
-                            if (k == 0 || picks[k] != picks[k - 1])
-                                reducer.add(column(picks[k]), xp[picks[k]], yp[picks[k]], put);
-                        i += kSummaryBlock;
-                        continue;
-                    }
-                }
-                const double x = xp[i];
-                const double y = yp[i];
-                if (std::isnan(x) || std::isnan(y))
-                    breakLine();
-                else
-                    reducer.add(column(i), x, y, put);
-                ++i;
-            }
-        } else {
-            for (std::size_t i = from; i < to; ++i) {
-                const double x = xColumn ? (*xColumn)[i] : (*xList)[i].toReal();
-                const double y = yColumn ? (*yColumn)[i] : (*yList)[i].toReal();
-                if (std::isnan(x) || std::isnan(y))
-                    breakLine();
-                else
-                    reducer.add((std::clamp(mapX(x), -limit, limit) + offset) * perColumn, x, y, put);
-            }
-        }
-        reducer.flush(put);
-    } else {
-        for (std::size_t i = from; i < to; ++i) {
-            const double x = xColumn ? (*xColumn)[i] : (*xList)[i].toReal();
-            const double y = yColumn ? (*yColumn)[i] : (*yList)[i].toReal();
-            if (std::isnan(x) || std::isnan(y)) {
-                lineOpen = false;
-                continue;
-            }
-            put(x, y);
-        }
-    }
-    return builder.finish();
-}
-
-bool PlotView::isAscending(const orvane::ColumnPtr& xs) const {
-    // Records are not changed once built: the answer is kept per column while the column lives.
-    for (const AscendingColumn& known : _ascendingColumns)
-        if (known.column.lock() == xs)
-            return known.ascending;
-    const orvane::Column& x = *xs;
-    bool ascending = x.empty() || !std::isnan(x[0]);
-    for (std::size_t i = 1; i < x.size() && ascending; ++i)
-        ascending = x[i] >= x[i - 1]; // false for a NaN too
-    std::erase_if(_ascendingColumns, [](const AscendingColumn& c) { return c.column.expired(); });
-    if (_ascendingColumns.size() >= 16)
-        _ascendingColumns.erase(_ascendingColumns.begin());
-    _ascendingColumns.push_back({xs, ascending});
-    return ascending;
-}
-
-const PlotView::CurveSummary* PlotView::summaryOf(const orvane::ColumnPtr& ys) const {
-    // Short curves draw fast enough point by point.
-    if (!ys || ys->size() < 16 * kSummaryBlock)
-        return nullptr;
-    for (const CurveSummary& known : _summaries)
-        if (known.y.lock() == ys)
-            return &known;
-    const orvane::Column& y = *ys;
-    CurveSummary summary;
-    summary.y = ys;
-    const std::size_t blocks = y.size() / kSummaryBlock;
-    summary.low.resize(blocks);
-    summary.high.resize(blocks);
-    for (std::size_t b = 0; b < blocks; ++b) {
-        const double* p = y.data() + b * kSummaryBlock;
-        std::uint8_t low = 0, high = 0;
-        bool number = !std::isnan(p[0]);
-        for (std::uint8_t k = 1; k < kSummaryBlock && number; ++k) {
-            number = !std::isnan(p[k]);
-            if (p[k] < p[low])
-                low = k;
-            if (p[k] > p[high])
-                high = k;
-        }
-        summary.low[b] = number ? low : kNoSummary;
-        summary.high[b] = number ? high : kNoSummary;
-    }
-    std::erase_if(_summaries, [](const CurveSummary& c) { return c.y.expired(); });
-    if (_summaries.size() >= 8)
-        _summaries.erase(_summaries.begin());
-    _summaries.push_back(std::move(summary));
-    return &_summaries.back();
+    return out;
 }
 
 void PlotView::drawImageCurve(QPainter& p, const Dictionary& curve) const {

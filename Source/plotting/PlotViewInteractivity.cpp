@@ -31,12 +31,17 @@ namespace keys = orvane::keys;
 // The plot
 
 void PlotView::displayPlot(orvane::DictionaryPtr plot) {
+    // Long curves are indexed as they are shown, not in the first frame.
+    if (plot)
+        _tracer.prepare(*plot);
     if (_g.displayPlot(std::move(plot)))
         update();
 }
 
 void PlotView::addCurve(const orvane::DictionaryPtr& curve) {
     _g.addCurve(curve);
+    if (_g.plot())
+        _tracer.prepare(*_g.plot());
     update();
 }
 

@@ -1,7 +1,8 @@
 // Drawing a huge data curve, for 10^4 to 10^7 points:
 // - frames of the plot view (the whole drawing pass, the curve reduced to what each pixel column shows) in
 //   full view and zoomed to 1/100 of the x range, median and worst of 15, against the 16 ms frame budget
-//   and against a plain QPainter polyline through every point;
+//   and against a plain QPainter polyline through every point; and the time the plot takes to be shown
+//   (when its curve is indexed);
 // - how far the reduced frame differs from one drawn through every point;
 // - the vector exports (PDF, SVG): time and size, and how far their reduced curve, rasterised, differs
 //   from every point drawn at the same resolution.
@@ -119,11 +120,18 @@ int main(int argc, char** argv) {
 
     std::printf("Frames of a huge data curve in a %d x %d view (milliseconds; frame budget %.0f ms)\n",
                 viewWidth, viewHeight, budget);
-    std::printf("%10s %12s %12s %12s %12s %12s %8s\n", "points", "plain", "full median", "full worst",
-                "1/100 median", "1/100 worst", "budget");
+    std::printf("%10s %12s %12s %12s %12s %12s %8s %10s\n", "points", "plain", "full median", "full worst",
+                "1/100 median", "1/100 worst", "budget", "shown");
+    // The first frame of a process loads the fonts: drawn before any is timed.
+    view.displayPlot(noisyPlot(100));
+    frames(view);
     for (int n : {10000, 100000, 1000000, 10000000}) {
         auto plot = noisyPlot(n);
+        // Showing the plot indexes its curve once, so that no frame pays for it.
+        QElapsedTimer shown;
+        shown.start();
         view.displayPlot(plot);
+        const double showTime = shown.nsecsElapsed() / 1e6;
         const Rect whole = view.viewRect();
 
         // The plain way: map every point, one antialiased polyline, same pen and clip.
@@ -153,8 +161,8 @@ int main(int argc, char** argv) {
         const auto [zoomMedian, zoomWorst] = frames(view);
         view.setViewRect(whole);
         const bool met = std::max(fullWorst, zoomWorst) <= budget;
-        std::printf("%10d %12.2f %12.2f %12.2f %12.2f %12.2f %8s\n", n, plainTime, fullMedian, fullWorst,
-                    zoomMedian, zoomWorst, met ? "met" : "MISSED");
+        std::printf("%10d %12.2f %12.2f %12.2f %12.2f %12.2f %8s %10.2f\n", n, plainTime, fullMedian,
+                    fullWorst, zoomMedian, zoomWorst, met ? "met" : "MISSED", showTime);
     }
 
     std::printf(

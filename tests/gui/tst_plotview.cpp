@@ -1,7 +1,6 @@
 // The plot view's drawing pass, mouse forwarding, cursor, drawing-parameters panel, and the drawing of
 // huge curves, checked on rendered pixels.
 #include "Curve.h"
-#include "CurvePathBuilder.h"
 #include "PlotView.h"
 #include "QtPicture.h"
 #include "RecordKeys.h"
@@ -121,8 +120,6 @@ private slots:
     void colourDelegateOverridesCurves();
     void logarithmicAxisDrawsValuesAtOrBelowZeroOffTheBottom();
 
-    void reducerKeepsExtremesAndCrossings();
-    void builderCutsAwayWhatCannotBeSeen();
     void hugeCurveLooksTheSameReduced();
     void curvesMapAsTheTicksDo();
     void zoomedCurveDrawsItsWholeVisibleStretch_data();
@@ -275,40 +272,6 @@ void TestPlotView::logarithmicAxisDrawsValuesAtOrBelowZeroOffTheBottom() {
     QVERIFY(isReddish(img.pixel(350, 250)));
     QVERIFY(isWhite(img.pixel(200, 250)));
     QVERIFY(isWhite(img.pixel(50, 285)));
-}
-
-void TestPlotView::reducerKeepsExtremesAndCrossings() {
-    // One point in column 0, a dense zigzag in column 3, one point in column 9.
-    std::vector<QPointF> in{{0.5, 0}};
-    for (int i = 0; i < 200; ++i)
-        in.push_back({3.0 + i / 200.0, (i % 2 ? 1.0 : -1.0) * (i == 57 ? 50 : i == 140 ? 60 : 10)});
-    in.push_back({9.5, 0});
-    std::vector<QPointF> out;
-    ColumnReducer reducer;
-    auto keep = [&](double x, double y) { out.push_back({x, y}); };
-    for (const QPointF& p : in)
-        reducer.add(p.x(), p.x(), p.y(), keep);
-    reducer.flush(keep);
-    // Entry, lowest, highest in their order along the curve, exit: the segments between columns stay.
-    const std::vector<QPointF> expected{in[0], in[1], in[58], in[141], in[200], in[201]};
-    QCOMPARE(out, expected);
-}
-
-void TestPlotView::builderCutsAwayWhatCannotBeSeen() {
-    CurvePathBuilder builder(QRectF(0, 0, 10, 10));
-    builder.moveTo({-1e38, 5});
-    builder.lineTo({1e38, 5}); // crosses: cut at both edges
-    builder.lineTo({20, 20});  // outside
-    builder.lineTo({5, 5});    // enters
-    builder.lineTo({6, 6});
-    builder.lineTo({std::nan(""), 0}); // breaks the line
-    builder.lineTo({7, 7});
-    builder.lineTo({8, 7});
-    const auto& pieces = builder.finish();
-    QCOMPARE(pieces.size(), std::size_t(3));
-    QCOMPARE(pieces[0], (std::vector<QPointF>{{0, 5}, {10, 5}}));
-    QCOMPARE(pieces[1], (std::vector<QPointF>{{10, 10}, {5, 5}, {6, 6}}));
-    QCOMPARE(pieces[2], (std::vector<QPointF>{{7, 7}, {8, 7}}));
 }
 
 void TestPlotView::hugeCurveLooksTheSameReduced() {

@@ -1,26 +1,27 @@
-#include "CurvePathBuilder.h"
+#include "CurveClipper.h"
 
 #include <cmath>
 
+namespace orvane {
 namespace {
 
-bool finite(QPointF p) {
-    return std::isfinite(p.x()) && std::isfinite(p.y());
+bool finite(Point p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
 } // namespace
 
-CurvePathBuilder::CurvePathBuilder(const QRectF& bounds)
-    : _left(bounds.left()), _top(bounds.top()), _right(bounds.right()), _bottom(bounds.bottom()) {
+CurveClipper::CurveClipper(const Rect& bounds)
+    : _left(bounds.minX()), _bottom(bounds.minY()), _right(bounds.maxX()), _top(bounds.maxY()) {
 }
 
-void CurvePathBuilder::moveTo(QPointF p) {
+void CurveClipper::moveTo(Point p) {
     closePiece();
     _haveLast = finite(p);
     _last = p;
 }
 
-void CurvePathBuilder::lineTo(QPointF b) {
+void CurveClipper::lineTo(Point b) {
     if (!finite(b)) {
         closePiece();
         _haveLast = false;
@@ -30,9 +31,9 @@ void CurvePathBuilder::lineTo(QPointF b) {
         moveTo(b);
         return;
     }
-    const QPointF a = _last;
+    const Point a = _last;
     _last = b;
-    QPointF from = a, to = b;
+    Point from = a, to = b;
     int codeFrom = outcode(from), codeTo = outcode(to);
     if ((codeFrom | codeTo) == 0) {
         if (_piece.empty())
@@ -51,17 +52,17 @@ void CurvePathBuilder::lineTo(QPointF b) {
             return;
         }
         const bool moveFrom = codeFrom != 0;
-        QPointF& p = moveFrom ? from : to;
+        Point& p = moveFrom ? from : to;
         const int code = moveFrom ? codeFrom : codeTo;
-        const double dx = to.x() - from.x(), dy = to.y() - from.y();
+        const double dx = to.x - from.x, dy = to.y - from.y;
         if (code & Above)
-            p = QPointF(from.x() + dx * ((_top - from.y()) / dy), _top);
+            p = Point{from.x + dx * ((_top - from.y) / dy), _top};
         else if (code & Below)
-            p = QPointF(from.x() + dx * ((_bottom - from.y()) / dy), _bottom);
+            p = Point{from.x + dx * ((_bottom - from.y) / dy), _bottom};
         else if (code & Right)
-            p = QPointF(_right, from.y() + dy * ((_right - from.x()) / dx));
+            p = Point{_right, from.y + dy * ((_right - from.x) / dx)};
         else
-            p = QPointF(_left, from.y() + dy * ((_left - from.x()) / dx));
+            p = Point{_left, from.y + dy * ((_left - from.x) / dx)};
         (moveFrom ? codeFrom : codeTo) = outcode(p);
     }
     if (startsOutside)
@@ -73,18 +74,20 @@ void CurvePathBuilder::lineTo(QPointF b) {
         closePiece();
 }
 
-int CurvePathBuilder::outcode(QPointF p) const {
-    return (p.x() < _left ? Left : 0) | (p.x() > _right ? Right : 0) | (p.y() < _top ? Above : 0) |
-           (p.y() > _bottom ? Below : 0);
+int CurveClipper::outcode(Point p) const {
+    return (p.x < _left ? Left : 0) | (p.x > _right ? Right : 0) | (p.y < _bottom ? Below : 0) |
+           (p.y > _top ? Above : 0);
 }
 
-std::vector<std::vector<QPointF>> CurvePathBuilder::finish() {
+std::vector<CurveClipper::Polyline> CurveClipper::finish() {
     closePiece();
     return std::move(_pieces);
 }
 
-void CurvePathBuilder::closePiece() {
+void CurveClipper::closePiece() {
     if (_piece.size() >= 2)
         _pieces.push_back(std::move(_piece));
     _piece.clear();
 }
+
+} // namespace orvane

@@ -1,27 +1,18 @@
-// Helpers that let a huge data curve draw fast and safely.
-//
-// ColumnReducer keeps, of every run of consecutive points that fall into one device pixel column, the
-// first point, the lowest, the highest and the last, in their order along the curve. The column then
-// shows the same vertical extent, and the segments between columns are the curve's own, so lines that
-// cross a column still cross it. A curve of a million points draws in a few points per column. It works
-// on data values: the mapping to the view is monotonic on each axis, so the lowest value maps to the
-// lowest point.
-//
-// CurvePathBuilder turns points in painter coordinates into polylines: pieces outside the area that can
-// show anything are cut away (so huge coordinates never reach the rasteriser), and a point without a
-// number breaks the line.
+// Keeps, of every run of consecutive points that fall into one device pixel column, the first point, the
+// lowest, the highest and the last, in their order along the curve. The column then shows the same
+// vertical extent, and the segments between columns are the curve's own, so lines that cross a column
+// still cross it. It works on data values: the mapping to the view is monotonic on each axis, so the
+// lowest value maps to the lowest point.
 #pragma once
-
-#include <QPointF>
-#include <QRectF>
 
 #include <cmath>
 #include <cstddef>
-#include <vector>
+
+namespace orvane {
 
 class ColumnReducer {
 public:
-    // u is the point's position in columns (its painter x divided by the column width); out(x, y) receives
+    // u is the point's position in columns (its view x divided by the column width); out(x, y) receives
     // every point kept.
     template <class Out> void add(double u, double x, double y, Out&& out) {
         if (_open && u >= _lo && u < _lo + 1.0) {
@@ -74,26 +65,4 @@ private:
     std::size_t _count = 0, _lowAt = 0, _highAt = 0;
 };
 
-class CurvePathBuilder {
-public:
-    // Outside bounds nothing is visible.
-    explicit CurvePathBuilder(const QRectF& bounds);
-
-    // Starts a new line at p.
-    void moveTo(QPointF p);
-    // Continues the line to p; a point with a coordinate that is not a number breaks the line.
-    void lineTo(QPointF p);
-    // The finished polylines, each of at least two points; the builder is empty afterwards.
-    std::vector<std::vector<QPointF>> finish();
-
-private:
-    enum { Left = 1, Right = 2, Above = 4, Below = 8 };
-    int outcode(QPointF p) const;
-    void closePiece();
-
-    double _left, _top, _right, _bottom;
-    QPointF _last;
-    bool _haveLast = false;
-    std::vector<std::vector<QPointF>> _pieces;
-    std::vector<QPointF> _piece;
-};
+} // namespace orvane
