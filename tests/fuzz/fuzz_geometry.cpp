@@ -1,5 +1,7 @@
 // The plot geometry over whatever a plot record can hold: ranges from the curves, tick spacing and
-// labels, the mapping, and the shapes of a drawing pass, for a frame and label limits from the input.
+// labels, the mapping, the shapes of a drawing pass and the traced curves, for a frame and label limits
+// from the input.
+#include "CurveTracer.h"
 #include "FuzzInput.h"
 #include "PlotCodeResults.h"
 #include "PlotGeometry.h"
@@ -30,11 +32,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)g.gridPath();
         (void)g.xTicksPath();
         (void)g.yTicksPath();
+        orvane::CurveTracer tracer;
+        tracer.prepare(*plot);
+        const orvane::CurveTracer::Options tracing{options & 4 ? 1.0 / (1 + options / 8) : 0.0, 0.5, 4.0};
         if (const orvane::List* curves = g.curves()) {
             for (const orvane::Value& curve : *curves) {
                 if (const orvane::Dictionary* c = curve.dictionary()) {
                     (void)g.specialCurvePath(*c);
                     (void)g.imageOrigin(*c);
+                    (void)tracer.dataCurvePieces(g, *c, tracing);
+                    (void)tracer.specialCurvePieces(g, *c, 4.0);
                 }
             }
         }
