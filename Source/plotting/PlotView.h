@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QFont>
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
@@ -24,6 +25,7 @@
 
 class QDialog;
 class QIODevice;
+class QLineEdit;
 class QPainter;
 class QPrinter;
 namespace Ui {
@@ -213,4 +215,7 @@ private:
     QPointer<QComboBox> _saveMenuPopUpButton;
     QDialog* _parametersPanel = nullptr;
     std::unique_ptr<Ui::PlotParametersPanel> _panelUi;
+    // The panel's number fields as filled at opening: a tick increment is applied only when its axis was
+    // edited.
+    QHash<const QLineEdit*, QString> _panelShownTexts;
 };
