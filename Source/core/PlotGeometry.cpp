@@ -4,6 +4,7 @@
 #include "RecordKeys.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -13,6 +14,8 @@ namespace orvane {
 namespace {
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
+// Between the first x label, when moved, and the labels beside it.
+constexpr double cornerGap = 4.0;
 
 bool isDataCurve(const Dictionary& curve) {
     return !curve.has(keys::specialCurve);
@@ -340,6 +343,20 @@ void PlotGeometry::setLabelCount() {
         fitIntervals(_maxYLabels, _viewRect.minY(), _viewRect.height(), _yLabelRect.height(), false);
 }
 
+namespace {
+
+// A spacing such as 3 × 0.05 comes out as 0.15000000000000002; twelve digits give the number it stands for.
+double asDecimal(double s) {
+    char text[64];
+    const auto written = std::to_chars(text, text + sizeof text, s, std::chars_format::general, 12);
+    double decimal = s;
+    if (written.ec == std::errc())
+        std::from_chars(text, written.ptr, decimal);
+    return decimal;
+}
+
+} // namespace
+
 bool PlotGeometry::ticksForAxis(double start, double span, int intervals, bool wholeDecadesAbove10000,
                                 std::vector<double>& values, double& spacing) {
     const double raw = span / intervals;
@@ -363,7 +380,14 @@ bool PlotGeometry::ticksForAxis(double start, double span, int intervals, bool w
 }
 
 void PlotGeometry::setTicks() {
+    setTickLists();
+    placeLabels();
+}
+
+void PlotGeometry::setTickLists() {
     if (_xIntervals == 0 || _yIntervals == 0) {
+        _xTickIncrement = 0.0;
+        _yTickIncrement = 0.0;
         _xTicks.clear();
         _yTicks.clear();
         _xLabels.clear();
@@ -375,7 +399,9 @@ void PlotGeometry::setTicks() {
     if (_viewRect.width() > 0.0 && _xIntervals > 0) {
         _xTicks.clear();
         _xLabels.clear();
+        _xTickIncrement = 0.0;
         if (ticksForAxis(_viewRect.minX(), _viewRect.width(), _xIntervals, false, values, s)) {
+            _xTickIncrement = asDecimal(s);
             for (double v : values) {
                 _xTicks.push_back(pixelXFromDataX(v) - _plotRect.minX());
                 _xLabels.push_back(makeLabelForValue(v, s));
@@ -386,8 +412,10 @@ void PlotGeometry::setTicks() {
         return;
     _yTicks.clear();
     _yLabels.clear();
+    _yTickIncrement = 0.0;
     if (!_yAxisIsLogarithmic) {
         if (ticksForAxis(_viewRect.minY(), _viewRect.height(), _yIntervals, true, values, s)) {
+            _yTickIncrement = asDecimal(s);
             for (double v : values) {
                 _yTicks.push_back(pixelYFromDataY(v) - _plotRect.minY());
                 _yLabels.push_back(makeLabelForValue(v, s));
@@ -403,6 +431,8 @@ void PlotGeometry::setTicks() {
     if (!std::isfinite(lo) || hi < lo)
         return;
     for (int p = static_cast<int>(lo); p <= static_cast<int>(hi); ++p) {
+        if (p % _logDecadeStep != 0)
+            continue;
         _yTicks.push_back(pixelYFromDataY(std::pow(10.0, p)) - _plotRect.minY());
         _yLabels.push_back(format("1e%d", p));
     }
@@ -411,8 +441,104 @@ void PlotGeometry::setTicks() {
 void PlotGeometry::updateTicks() {
     if (!_drawTicks)
         return;
+    _logDecadeStep = 1;
     setLabelCount();
     setTicks();
+    // Ends at the latest when a count reaches 0, which clears every label. The count does not thin the
+    // decades of a logarithmic axis: every other one is dropped instead, until at most one is left.
+    for (Crowded c = crowdedAxis(); c != Crowded::none; c = crowdedAxis()) {
+        if (c == Crowded::xAxis)
+            _xIntervals /= 2;
+        else if (_yAxisIsLogarithmic && _logDecadeStep < 1024)
+            _logDecadeStep *= 2;
+        else
+            _yIntervals /= 2;
+        setTicks();
+    }
+}
+
+PlotGeometry::Increments PlotGeometry::incrementsShown() const {
+    PlotGeometry shown = *this;
+    shown._viewRect = _dataRect;
+    // Ticks left from another range would stay where this one has none.
+    shown._xTicks.clear();
+    shown._yTicks.clear();
+    shown.updateTicks();
+    const auto increment = [](bool drawn, double step, double span, int count) {
+        if (drawn && step > 0.0)
+            return step;
+        return asDecimal(count != 0 ? span / count : 0.0);
+    };
+    return {increment(_drawTicks && !shown._xTicks.empty(), shown._xTickIncrement, _dataRect.width(),
+                      _maxXLabels),
+            increment(_drawTicks && !shown._yTicks.empty(), shown._yTickIncrement, _dataRect.height(),
+                      _maxYLabels)};
+}
+
+void PlotGeometry::placeLabels() {
+    _firstXLabelMoved = false;
+    _xLabelBoxes.clear();
+    _yLabelBoxes.clear();
+    const auto measured = [this](const std::string& text) { return _measure ? _measure(text) : Rect(); };
+    for (std::size_t j = 0; j < _yTicks.size() && j < _yLabels.size(); ++j)
+        _yLabelBoxes.push_back(verticalLabelBox(_yTicks[j], measured(_yLabels[j])));
+    for (std::size_t i = 0; i < _xTicks.size() && i < _xLabels.size(); ++i) {
+        Rect box = horizontalLabelBox(_xTicks[i], measured(_xLabels[i]));
+        if (i == 0 && !_yLabelBoxes.empty()) {
+            const Rect centred = box;
+            box = clearOfCornerLabel(box, _yLabelBoxes.front());
+            _firstXLabelMoved = !(box == centred);
+        }
+        _xLabelBoxes.push_back(box);
+    }
+}
+
+namespace {
+
+// Whether any two boxes overlap, swept along one direction so that labels that keep apart cost one
+// comparison each.
+bool anyOverlap(std::vector<Rect> boxes, bool alongX) {
+    const auto low = [alongX](const Rect& r) { return alongX ? r.minX() : r.minY(); };
+    const auto high = [alongX](const Rect& r) { return alongX ? r.maxX() : r.maxY(); };
+    std::erase_if(boxes, [](const Rect& r) { return r.isEmpty(); });
+    std::sort(boxes.begin(), boxes.end(), [&](const Rect& a, const Rect& b) { return low(a) < low(b); });
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        for (std::size_t j = i + 1; j < boxes.size() && low(boxes[j]) < high(boxes[i]); ++j)
+            if (intersects(boxes[i], boxes[j]))
+                return true;
+    return false;
+}
+
+} // namespace
+
+PlotGeometry::Crowded PlotGeometry::crowdedAxis() const {
+    if (anyOverlap(_xLabelBoxes, true))
+        return Crowded::xAxis;
+    // Moved up to its neighbour, the first label would read as one number with it ("0.000.07"): it keeps
+    // the gap it keeps from the corner.
+    if (_firstXLabelMoved && _xLabelBoxes.size() > 1) {
+        const Rect& first = _xLabelBoxes[0];
+        const Rect withGap(first.minX(), first.minY(), first.width() + cornerGap, first.height());
+        if (intersects(withGap, _xLabelBoxes[1]))
+            return Crowded::xAxis;
+    }
+    if (anyOverlap(_yLabelBoxes, false))
+        return Crowded::yAxis;
+    // At the corner: only y labels reaching down to the x labels and x labels reaching left to the y labels
+    // can meet, a few at most once each axis is clear.
+    double xTop = -infinity, yRight = -infinity;
+    for (const Rect& r : _xLabelBoxes)
+        xTop = std::max(xTop, r.maxY());
+    for (const Rect& r : _yLabelBoxes)
+        yRight = std::max(yRight, r.maxX());
+    for (const Rect& y : _yLabelBoxes) {
+        if (!(y.minY() < xTop))
+            continue;
+        for (const Rect& x : _xLabelBoxes)
+            if (x.minX() < yRight && intersects(x, y))
+                return Crowded::xAxis;
+    }
+    return Crowded::none;
 }
 
 namespace {
@@ -643,7 +769,7 @@ Rect PlotGeometry::verticalLabelBox(double t, const Rect& b) const {
 Rect PlotGeometry::clearOfCornerLabel(const Rect& xLabelBox, const Rect& yLabelBox) {
     if (!intersects(xLabelBox, yLabelBox))
         return xLabelBox;
-    return offsetRect(xLabelBox, yLabelBox.maxX() + 4.0 - xLabelBox.minX(), 0.0);
+    return offsetRect(xLabelBox, yLabelBox.maxX() + cornerGap - xLabelBox.minX(), 0.0);
 }
 
 Rect PlotGeometry::titleBox(const Size& view, const Size& m) {

@@ -100,6 +100,19 @@ public:
     const std::vector<double>& yTicks() const { return _yTicks; }
     const std::vector<std::string>& xLabels() const { return _xLabels; }
     const std::vector<std::string>& yLabels() const { return _yLabels; }
+    // Where each tick label is drawn, set with the ticks: centred under (beside) its tick, the first x label
+    // moved clear of the first y label. No two of them overlap after updateTicks.
+    const std::vector<Rect>& xLabelBoxes() const { return _xLabelBoxes; }
+    const std::vector<Rect>& yLabelBoxes() const { return _yLabelBoxes; }
+    // The tick increments the drawing-parameters panel shows with the data rectangle: the steps the ticks
+    // take when that rectangle is shown at the current size (as after OK), else (ticks off, a logarithmic y
+    // axis, no room for a label) the range over the count wanted, 0 without a count. Each as the decimal
+    // it stands for (0.15, not 0.15000000000000002).
+    struct Increments {
+        double x;
+        double y;
+    };
+    Increments incrementsShown() const;
 
     // ---- Ranges from the record ----
     // Extent of one data curve, with its head room; the zero rectangle when its data are not lists.
@@ -114,7 +127,10 @@ public:
     // ---- Ticks and labels ----
     void setLabelCount();
     void setTicks();
-    // setLabelCount and setTicks when ticks are enabled: the tick step of a drawing pass.
+    // setLabelCount and setTicks when ticks are enabled: the tick step of a drawing pass. The counts are then
+    // halved further while labels placed where they are drawn would overlap; the fit measures "%.2f" texts
+    // at even steps, while the ticks may round closer together, their texts differ, and the first x label
+    // may move clear of the corner.
     void updateTicks();
     static std::string makeLabelForValue(double v, double spacing);
     static double floorWithSpacing(double v, double s);
@@ -167,6 +183,10 @@ private:
     // The plot's range from the curves' extent and the record's limits.
     Rect boundingRectOfPlotAround(const Rect& curvesRect) const;
     int fitIntervals(int intervals, double start, double span, double stripSpan, bool horizontal) const;
+    void setTickLists();
+    void placeLabels();
+    enum class Crowded { none, xAxis, yAxis };
+    Crowded crowdedAxis() const;
     static bool ticksForAxis(double start, double span, int intervals, bool wholeDecadesAbove10000,
                              std::vector<double>& values, double& spacing);
 
@@ -186,6 +206,13 @@ private:
     std::vector<double> _yTicks;
     std::vector<std::string> _xLabels;
     std::vector<std::string> _yLabels;
+    std::vector<Rect> _xLabelBoxes;
+    std::vector<Rect> _yLabelBoxes;
+    bool _firstXLabelMoved = false;
+    double _xTickIncrement = 0.0;
+    double _yTickIncrement = 0.0;
+    // Every how many decades a logarithmic axis is labelled: more than one only where labels would overlap.
+    int _logDecadeStep = 1;
     bool _drawTicks = true;
     bool _yAxisIsLogarithmic = false;
     bool _drawZoomRect = false;

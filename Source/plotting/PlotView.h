@@ -17,6 +17,7 @@
 
 #include <QComboBox>
 #include <QFont>
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
@@ -25,6 +26,7 @@
 
 class QDialog;
 class QIODevice;
+class QLineEdit;
 class QPainter;
 class QPrinter;
 namespace Ui {
@@ -197,4 +199,7 @@ private:
     QPointer<QComboBox> _saveMenuPopUpButton;
     QDialog* _parametersPanel = nullptr;
     std::unique_ptr<Ui::PlotParametersPanel> _panelUi;
+    // The panel's number fields as filled at opening: a tick increment is applied only when its axis was
+    // edited.
+    QHash<const QLineEdit*, QString> _panelShownTexts;
 };

@@ -141,31 +141,23 @@ void PlotView::strokePath(QPainter& p, const PlotGeometry::Path& path, double of
     }
 }
 
+// The geometry decides where each label stands; it measured them in this font.
 void PlotView::writeHorizontalLabels(QPainter& p) const {
     p.setFont(_littleFont);
-    const auto& ticks = _g.xTicks();
     const auto& labels = _g.xLabels();
-    for (std::size_t i = 0; i < ticks.size() && i < labels.size(); ++i) {
-        const QString text = QString::fromStdString(labels[i]);
-        Rect box = _g.horizontalLabelBox(ticks[i], measure(text, _littleFont, 100.0));
-        if (i == 0 && !_g.yTicks().empty() && !_g.yLabels().empty()) {
-            const QString corner = QString::fromStdString(_g.yLabels()[0]);
-            box = PlotGeometry::clearOfCornerLabel(
-                box, _g.verticalLabelBox(_g.yTicks()[0], measure(corner, _littleFont, 100.0)));
-        }
-        p.drawText(toQt(box), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, text);
-    }
+    const auto& boxes = _g.xLabelBoxes();
+    for (std::size_t i = 0; i < labels.size() && i < boxes.size(); ++i)
+        p.drawText(toQt(boxes[i]), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
+                   QString::fromStdString(labels[i]));
 }
 
 void PlotView::writeVerticalLabels(QPainter& p) const {
     p.setFont(_littleFont);
-    const auto& ticks = _g.yTicks();
     const auto& labels = _g.yLabels();
-    for (std::size_t i = 0; i < ticks.size() && i < labels.size(); ++i) {
-        const QString text = QString::fromStdString(labels[i]);
-        const Rect box = _g.verticalLabelBox(ticks[i], measure(text, _littleFont, 100.0));
-        p.drawText(toQt(box), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, text);
-    }
+    const auto& boxes = _g.yLabelBoxes();
+    for (std::size_t i = 0; i < labels.size() && i < boxes.size(); ++i)
+        p.drawText(toQt(boxes[i]), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
+                   QString::fromStdString(labels[i]));
 }
 
 void PlotView::writeHeadings(QPainter& p) const {

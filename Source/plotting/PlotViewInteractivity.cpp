@@ -23,6 +23,7 @@
 
 #include <cmath>
 
+using orvane::PlotGeometry;
 using orvane::Point;
 using orvane::Rect;
 namespace keys = orvane::keys;
@@ -134,9 +135,13 @@ void PlotView::editDrawingParameters() {
     ui.maximumXTextField->setText(numberText(d.maxX()));
     ui.minimumYTextField->setText(numberText(d.minY()));
     ui.maximumYTextField->setText(numberText(d.maxY()));
-    // No intervals show as an increment of 0, which reads back as none.
-    ui.xTicIncrementTextField->setText(numberText(_g.maxXLabels() != 0 ? d.width() / _g.maxXLabels() : 0.0));
-    ui.yTicIncrementTextField->setText(numberText(_g.maxYLabels() != 0 ? d.height() / _g.maxYLabels() : 0.0));
+    const PlotGeometry::Increments increments = geometry().incrementsShown();
+    ui.xTicIncrementTextField->setText(numberText(increments.x));
+    ui.yTicIncrementTextField->setText(numberText(increments.y));
+    _panelShownTexts.clear();
+    for (const QLineEdit* f : {ui.minimumXTextField, ui.maximumXTextField, ui.xTicIncrementTextField,
+                               ui.minimumYTextField, ui.maximumYTextField, ui.yTicIncrementTextField})
+        _panelShownTexts.insert(f, f->text());
     ui.plotTitleTextField->setFocus();
     ui.plotTitleTextField->selectAll();
     _parametersPanel->setWindowModality(Qt::WindowModal);
@@ -156,8 +161,13 @@ void PlotView::closeParametersPanelOK() {
     const double y = numberOf(ui.minimumYTextField);
     const double height = numberOf(ui.maximumYTextField) - y;
     _g.setDataRect(Rect(x, y, width, height));
-    _g.setMaxXLabels(intervalsFor(width, numberOf(ui.xTicIncrementTextField)));
-    _g.setMaxYLabels(intervalsFor(height, numberOf(ui.yTicIncrementTextField)));
+    // The increment shown is that of the ticks drawn, which the count wanted does not give back: an axis
+    // left as it was keeps its count.
+    const auto edited = [this](const QLineEdit* f) { return f->text() != _panelShownTexts.value(f); };
+    if (edited(ui.minimumXTextField) || edited(ui.maximumXTextField) || edited(ui.xTicIncrementTextField))
+        _g.setMaxXLabels(intervalsFor(width, numberOf(ui.xTicIncrementTextField)));
+    if (edited(ui.minimumYTextField) || edited(ui.maximumYTextField) || edited(ui.yTicIncrementTextField))
+        _g.setMaxYLabels(intervalsFor(height, numberOf(ui.yTicIncrementTextField)));
     _g.dataRectHasChanged();
     _parametersPanel->accept();
     update();

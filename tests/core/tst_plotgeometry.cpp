@@ -1,6 +1,7 @@
 // The plot view's numeric core: ranges from records, spacing, ticks and labels, label fitting, mapping,
 // colours, the shapes of the drawing pass, and how the plot and its curves are set.
 #include "Curve.h"
+#include "NumberText.h"
 #include "PlotGeometry.h"
 #include "RecordKeys.h"
 
@@ -56,6 +57,29 @@ QStringList toQt(const std::vector<std::string>& v) {
     return out;
 }
 
+// The first two placed labels that overlap, x and y labels alike, or nothing. The first x label, when
+// moved off its tick, must also stay 4 units clear of the second: closer, the two read as one number.
+QString firstOverlap(const PlotGeometry& g) {
+    const auto& x = g.xLabelBoxes();
+    if (x.size() > 1 && x[0].midX() != g.plotRect().minX() + g.xTicks()[0] && x[1].minX() - x[0].maxX() < 4)
+        return "moved x " + QString::fromStdString(g.xLabels()[0]) + " beside x " +
+               QString::fromStdString(g.xLabels()[1]);
+    struct Placed {
+        QString name;
+        Rect box;
+    };
+    std::vector<Placed> placed;
+    for (std::size_t i = 0; i < g.xLabelBoxes().size(); ++i)
+        placed.push_back({"x " + QString::fromStdString(g.xLabels().at(i)), g.xLabelBoxes()[i]});
+    for (std::size_t i = 0; i < g.yLabelBoxes().size(); ++i)
+        placed.push_back({"y " + QString::fromStdString(g.yLabels().at(i)), g.yLabelBoxes()[i]});
+    for (std::size_t i = 0; i < placed.size(); ++i)
+        for (std::size_t j = i + 1; j < placed.size(); ++j)
+            if (intersects(placed[i].box, placed[j].box))
+                return placed[i].name + " and " + placed[j].name;
+    return {};
+}
+
 QString rectText(const Rect& r) {
     return QStringLiteral("(%1, %2, %3, %4)").arg(r.minX()).arg(r.minY()).arg(r.width()).arg(r.height());
 }
@@ -88,6 +112,10 @@ private slots:
 
     void labelFitting_data();
     void labelFitting();
+    void placedLabelsNeverOverlap_data();
+    void placedLabelsNeverOverlap();
+    void incrementsShown_data();
+    void incrementsShown();
 
     void mappingRoundTrips_data();
     void mappingRoundTrips();
@@ -403,6 +431,101 @@ void TestPlotGeometry::labelFitting() {
     g.setLabelCount();
     QCOMPARE(g.xIntervals(), -3);
     QCOMPARE(g.yIntervals(), 0);
+}
+
+void TestPlotGeometry::placedLabelsNeverOverlap_data() {
+    QTest::addColumn<Rect>("view");
+    QTest::addColumn<int>("intervals");
+    QTest::addColumn<bool>("logarithmic");
+    QTest::addColumn<double>("charWidth");
+    QTest::addColumn<double>("lineHeight");
+    // Whether the labels overlap where the count fitted to "%.2f" texts at even steps puts them.
+    QTest::addColumn<bool>("crowded");
+    // In the 300 × 240 plotting area of a 400 × 300 view.
+    QTest::addRow("room to spare") << Rect(0, 0, 100, 50) << 10 << false << 5.0 << 10.0 << false;
+    QTest::addRow("first x label moved clear of the corner, room to spare")
+        << Rect(0, 0, 1, 1) << 10 << false << 5.0 << 12.0 << false;
+    QTest::addRow("first x label moved within 4 of the second")
+        << Rect(0, 0, 1, 1) << 10 << false << 6.0 << 12.0 << true;
+    QTest::addRow("first x label moved onto the second")
+        << Rect(0, 0, 1, 1) << 10 << false << 7.0 << 12.0 << true;
+    QTest::addRow("y ticks rounded down to whole decades, closer than fitted")
+        << Rect(0, 0, 100, 151000) << 10 << false << 4.0 << 20.0 << true;
+    QTest::addRow("texts longer than the fitted ones")
+        << Rect(0, 0, 0.015, 1) << 10 << false << 7.5 << 12.0 << true;
+    QTest::addRow("more decades than room on a logarithmic axis")
+        << Rect(0, 1, 100, 1e60) << 10 << true << 5.0 << 12.0 << true;
+}
+
+void TestPlotGeometry::placedLabelsNeverOverlap() {
+    QFETCH(Rect, view);
+    QFETCH(int, intervals);
+    QFETCH(bool, logarithmic);
+    QFETCH(double, charWidth);
+    QFETCH(double, lineHeight);
+    PlotGeometry g = viewShowing(view, intervals, intervals, logarithmic);
+    g.setTextMeasurer([=](const std::string& text) {
+        return Rect(0, 0, static_cast<double>(text.size()) * charWidth, lineHeight);
+    });
+    PlotGeometry fittedOnly = g;
+    fittedOnly.setLabelCount();
+    fittedOnly.setTicks();
+    QFETCH(bool, crowded);
+    QCOMPARE(!firstOverlap(fittedOnly).isEmpty(), crowded);
+
+    g.updateTicks();
+    QCOMPARE(firstOverlap(g), QString());
+    QCOMPARE(g.xLabelBoxes().size(), g.xLabels().size());
+    QCOMPARE(g.yLabelBoxes().size(), g.yLabels().size());
+    // Thinned, not emptied.
+    QVERIFY(!g.xLabels().empty() && !g.yLabels().empty());
+    if (!crowded) {
+        QCOMPARE(toQt(g.xLabels()), toQt(fittedOnly.xLabels()));
+        QCOMPARE(g.xTicks(), fittedOnly.xTicks());
+        QCOMPARE(toQt(g.yLabels()), toQt(fittedOnly.yLabels()));
+        QCOMPARE(g.yTicks(), fittedOnly.yTicks());
+    }
+}
+
+void TestPlotGeometry::incrementsShown_data() {
+    QTest::addColumn<Rect>("data");
+    QTest::addColumn<int>("intervals");
+    QTest::addColumn<bool>("logarithmic");
+    QTest::addColumn<bool>("ticks");
+    QTest::addColumn<QString>("x");
+    QTest::addColumn<QString>("y");
+    QTest::addRow("steps of the ticks, without rounding errors")
+        << Rect(0, 0, 0.7, 541.412473) << 10 << false << true << "0.07"
+        << "55";
+    QTest::addRow("half-decade steps on x, whole decades on y")
+        << Rect(0, 0, 0.45, 150000) << 3 << false << true << "0.15"
+        << "50000";
+    QTest::addRow("logarithmic y axis: the range over the count")
+        << Rect(0, 0, 100, 220264.657948) << 10 << true << true << "10"
+        << "22026.4657948";
+    QTest::addRow("ticks off: the range over the count")
+        << Rect(0, 0, 0.7, 541.412473) << 10 << false << false << "0.07"
+        << "54.1412473";
+    QTest::addRow("no count") << Rect(0, 0, 100, 50) << 0 << false << true << "0"
+                              << "0";
+}
+
+void TestPlotGeometry::incrementsShown() {
+    QFETCH(Rect, data);
+    QFETCH(int, intervals);
+    QFETCH(bool, logarithmic);
+    // Zoomed in: the panel shows the data rectangle, and its increments go with it.
+    PlotGeometry g = viewShowing(Rect(1, 1, 0.001, 0.001), intervals, intervals, logarithmic);
+    g.setDataRect(data);
+    QFETCH(bool, ticks);
+    g.setTicksEnabled(ticks);
+    g.updateTicks();
+    const PlotGeometry::Increments shown = g.incrementsShown();
+    QFETCH(QString, x);
+    QCOMPARE(QString::fromStdString(fieldText(shown.x)), x);
+    QFETCH(QString, y);
+    QCOMPARE(QString::fromStdString(fieldText(shown.y)), y);
+    QCOMPARE(g.viewRect(), Rect(1, 1, 0.001, 0.001));
 }
 
 void TestPlotGeometry::mappingRoundTrips_data() {

@@ -455,11 +455,20 @@ void TestPlotView::panelShowsAndSetsTheParameters() {
     QCOMPARE(f.view.viewRect(), Rect(-20, 0, 120, 50)); // shown in full at once
     QCOMPARE(*readString(*f.view.plot(), keys::longTitle), std::string("Population v Time"));
 
-    // The fields are filled afresh at every opening.
+    // The fields are filled afresh at every opening. 17 intervals leave no room for their labels: the
+    // ticks drawn are 15 apart, and so is the increment shown.
     f.view.editDrawingParameters();
     QCOMPARE(field(f.view, "plotTitleTextField")->text(), QString("Edited"));
-    QCOMPARE(field(f.view, "xTicIncrementTextField")->text(), QString("7.0588235294117645")); // 120 / 17
-    click(f.view, "cancelButton");
+    QCOMPARE(field(f.view, "xTicIncrementTextField")->text(), QString("15"));
+    f.render();
+    QCOMPARE(QString::fromStdString(f.view.geometry().xLabels().at(0)), QString("-15"));
+    QCOMPARE(QString::fromStdString(f.view.geometry().xLabels().at(1)), QString("0"));
+
+    // A range edited without its increment takes the increment shown; the other axis keeps its count.
+    field(f.view, "maximumXTextField")->setText("280");
+    click(f.view, "okButton");
+    QCOMPARE(f.view.geometry().maxXLabels(), 20); // 300 / 15
+    QCOMPARE(f.view.geometry().maxYLabels(), 10);
 }
 
 void TestPlotView::panelCancelChangesNothing() {
@@ -493,8 +502,24 @@ void TestPlotView::panelOkWithoutEditsChangesNothing() {
         const Rect before = f.view.dataRect();
         const int xLabels = f.view.geometry().maxXLabels();
         const int yLabels = f.view.geometry().maxYLabels();
+        f.render();
+        const PlotGeometry drawn = f.view.geometry();
         f.view.editDrawingParameters();
+        // The increments shown are the steps between the ticks drawn.
+        const Rect& area = drawn.plotRect();
+        const Rect& range = drawn.viewRect();
+        const double xShown = field(f.view, "xTicIncrementTextField")->text().toDouble();
+        const double yShown = field(f.view, "yTicIncrementTextField")->text().toDouble();
+        if (drawn.xTicks().size() > 1) {
+            const double step = (drawn.xTicks()[1] - drawn.xTicks()[0]) / area.width() * range.width();
+            QVERIFY2(std::abs(step - xShown) <= 1e-6 * xShown, qPrintable(QString::number(step, 'g', 17)));
+        }
+        if (drawn.yTicks().size() > 1) {
+            const double step = (drawn.yTicks()[1] - drawn.yTicks()[0]) / area.height() * range.height();
+            QVERIFY2(std::abs(step - yShown) <= 1e-6 * yShown, qPrintable(QString::number(step, 'g', 17)));
+        }
         click(f.view, "okButton");
+        f.render();
         const QString which = QString("%1 %2 %3 %4")
                                   .arg(x, 0, 'g', 17)
                                   .arg(y, 0, 'g', 17)
@@ -502,6 +527,9 @@ void TestPlotView::panelOkWithoutEditsChangesNothing() {
                                   .arg(height, 0, 'g', 17);
         QVERIFY2(f.view.dataRect() == before, qPrintable(which));
         QVERIFY2(f.view.geometry().maxXLabels() == xLabels && f.view.geometry().maxYLabels() == yLabels,
+                 qPrintable(which));
+        QVERIFY2(f.view.geometry().xLabels() == drawn.xLabels() &&
+                     f.view.geometry().yLabels() == drawn.yLabels(),
                  qPrintable(which));
     }
 }
