@@ -214,6 +214,12 @@ private slots:
                      popgen::multipleTrialsText(full, settings));
             QCOMPARE(popgen::multipleTrialsLaTeX(compacted, "D", settings),
                      popgen::multipleTrialsLaTeX(full, "D", settings));
+            // Compacted again once its whole course has been read, a trial keeps its final values only.
+            for (const DictionaryPtr& trial : compacted)
+                compactTrial(*trial);
+            QCOMPARE(popgen::dataSet(*compacted[1], "Frequency1")->size(), std::size_t{1});
+            QCOMPARE(popgen::multipleTrialsText(compacted, settings),
+                     popgen::multipleTrialsText(full, settings));
         }
     }
 
