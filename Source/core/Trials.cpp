@@ -42,12 +42,11 @@ DictionaryPtr makeTrial(const DictionaryPtr& params, const ListPtr& dataSets) {
 }
 
 void compactTrial(Dictionary& trial, std::string_view keepWhole) {
-    if (trial.has(trialKeys::rows))
-        return;
     const List* sets = trial.get(trialKeys::dataSets).list();
     if (!sets)
         return;
-    bool first = true;
+    // A trial compacted before with a set kept whole keeps the row count it had then.
+    bool first = !trial.has(trialKeys::rows);
     for (const Value& v : *sets) {
         Dictionary* set = v.dictionary();
         const Column* column = set ? set->get(trialKeys::data).column() : nullptr;
@@ -57,7 +56,8 @@ void compactTrial(Dictionary& trial, std::string_view keepWhole) {
             trial.set(trialKeys::rows, static_cast<double>(column->size()));
         first = false;
         const std::string* title = readString(*set, trialKeys::title);
-        if (!keepWhole.empty() && title && *title == keepWhole)
+        // A column already down to its last value stays; one reserved for more rows does not.
+        if (column->capacity() <= 1 || (!keepWhole.empty() && title && *title == keepWhole))
             continue;
         set->set(trialKeys::data, column->empty() ? makeColumn() : makeColumn(Column{column->back()}));
     }

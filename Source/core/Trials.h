@@ -68,7 +68,8 @@ DictionaryPtr makeTrial(const DictionaryPtr& params, const ListPtr& dataSets);
 // Keeps of a trial only what the multiple-trials table reads: each column becomes a new column of its last
 // value alone (the old one is left to whoever shares it), and the first data set's row count is stored
 // under "rows". A plot needs the full columns of the last trial only. The data set titled keepWhole, if
-// any, is kept as it is (what reads a trial's whole course, such as its first fixation, needs it).
+// any, is kept as it is (what reads a trial's whole course, such as its first fixation, needs it) until
+// the trial is compacted again without it.
 void compactTrial(Dictionary& trial, std::string_view keepWhole = {});
 // The rows of a trial's data set: the stored count of a compacted trial, else the column's size.
 std::size_t trialRowCount(const Dictionary& trial, const Column& column);

@@ -405,8 +405,16 @@ void OrvaneDocument::presentTrialCalculation(orvane::TrialCalculation c) {
     if (!c.newTrials.empty() && !_trials.empty())
         if (orvane::Dictionary* last = _trials.back().dictionary())
             compactTrial(*last);
-    for (orvane::DictionaryPtr& trial : c.newTrials)
-        _trials.emplace_back(std::move(trial));
+    // The analysis reads the run's trials whole; then the rows the table keeps hold their final values
+    // only, so that repeated calculations do not pile up columns. The last keeps what its plots share.
+    std::optional<orvane::AnalysisLines> analysis;
+    if (!c.alert)
+        analysis = analysisLines(&c);
+    for (std::size_t i = 0; i < c.newTrials.size(); ++i) {
+        if (i + 1 < c.newTrials.size() && c.newTrials[i])
+            compactTrial(*c.newTrials[i]);
+        _trials.emplace_back(std::move(c.newTrials[i]));
+    }
     if (c.alert) {
         if (_trialsWindow)
             _trialsWindow->calculationFinished(false);
@@ -414,7 +422,7 @@ void OrvaneDocument::presentTrialCalculation(orvane::TrialCalculation c) {
                      QString::fromStdString(c.alert->informativeText));
         return;
     }
-    _plotWindowController->setAnalysis(analysisLines(&c));
+    _plotWindowController->setAnalysis(std::move(*analysis));
     presentPlots(c.plots);
     updateWindowTitles();
     if (_trialsWindow)

@@ -110,7 +110,9 @@ std::unique_ptr<orvane::TrialStream> PopGenDocument::makeTrialStream() {
     auto stream =
         std::make_unique<orvane::TrialStream>(orvane::TrialStream::Layout::GeneticsAndFitness, nullptr,
                                               orvane::rowsToReserve(double(params.generations) + 1));
-    stream->compactEarlierTrials([this](orvane::Dictionary& trial) { compactTrial(trial); });
+    // The analysis judges each trial of the run on its whole course; the document drops it afterwards.
+    stream->compactEarlierTrials(
+        [](orvane::Dictionary& trial) { orvane::compactTrial(trial, orvane::popGenKeys::frequency1Data); });
     return stream;
 }
 

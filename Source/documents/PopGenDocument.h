@@ -24,9 +24,7 @@ public:
     std::unique_ptr<orvane::TrialStream> makeTrialStream() override;
     std::optional<orvane::TrialCalculation> interpretTrials(std::vector<orvane::DictionaryPtr> trials,
                                                             std::string_view engineMessages) override;
-    void compactTrial(orvane::Dictionary& trial) override {
-        orvane::compactTrial(trial, orvane::popGenKeys::frequency1Data);
-    }
+    void compactTrial(orvane::Dictionary& trial) override { orvane::compactTrial(trial); }
 
     std::vector<std::string> multipleTrialsColumnTitles() const override;
     std::string multipleTrialsCellText(std::span<const orvane::DictionaryPtr> rows, int row,

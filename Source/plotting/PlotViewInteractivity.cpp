@@ -3,6 +3,7 @@
 #include "NumberText.h"
 #include "PlotView.h"
 
+#include "ExactPalette.h"
 #include "FileSaving.h"
 #include "RecordKeys.h"
 
@@ -240,12 +241,39 @@ QImage PlotView::renderImage(double scale) {
     return image;
 }
 
+namespace {
+
+// The same pixels, one byte each into the table of their colours, when there are few enough: a plot's
+// PNG then costs a fraction of compressing three bytes a pixel. Otherwise the image as it is.
+QImage withPaletteIfFewColours(const QImage& image) {
+    if (image.format() != QImage::Format_RGB32)
+        return image;
+    QImage indexed(image.size(), QImage::Format_Indexed8);
+    const auto palette = orvane::exactPalette(
+        reinterpret_cast<const std::uint32_t*>(image.constBits()), static_cast<std::size_t>(image.width()),
+        static_cast<std::size_t>(image.height()), static_cast<std::size_t>(image.bytesPerLine()) / 4,
+        indexed.bits(), static_cast<std::size_t>(indexed.bytesPerLine()));
+    if (!palette)
+        return image;
+    indexed.setColorTable(QList<QRgb>(palette->begin(), palette->end()));
+    indexed.setDotsPerMeterX(image.dotsPerMeterX());
+    indexed.setDotsPerMeterY(image.dotsPerMeterY());
+    return indexed;
+}
+
+} // namespace
+
 PlotView::SaveResult PlotView::writeImage(const QString& path, const char* format) {
-    const QImage image = renderImage(rasterScale);
+    const bool png = qstrcmp(format, "png") == 0;
+    const QImage image = png ? withPaletteIfFewColours(renderImage(rasterScale)) : renderImage(rasterScale);
     return FileSaving::saveAtomically(path, [&](QIODevice& device, QString* why) {
         QImageWriter writer(&device, format);
         if (qstrcmp(format, "tiff") == 0)
             writer.setCompression(1); // LZW
+        // Qt's PNG quality 60 is zlib's level 3, its quick deflate: a third of the default's time for a
+        // plot, the file a little larger, the pixels the same.
+        if (png)
+            writer.setQuality(60);
         if (writer.write(image))
             return true;
         *why = writer.errorString();

@@ -5,6 +5,8 @@
 # of three, processor time and peak memory. The ratio is the application's processor time, its engine
 # included, over the engine's own; the memory is against the size of the engine's output.
 # Usage: bench/resultpath/run.sh BUILD_FOLDER [CASE...]   (cases: small growth6 growth7 genetics)
+# Beside it: smallrun.sh (where the small run's fixed cost goes), and in the build's bench/ folder
+# bench_window (Calculate to results in the window) and bench_memory (memory over repeated Calculates).
 set -euo pipefail
 build="${1:?usage: $0 BUILD_FOLDER [CASE...]}"
 shift

@@ -3,6 +3,7 @@
 
 #include "DeferredText.h"
 #include "EngineOutput.h"
+#include "ExactPalette.h"
 #include "PlotCodeResults.h"
 #include "PopGenParameters.h"
 #include "PopGenResults.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QtTest>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -214,6 +216,12 @@ private slots:
                      popgen::multipleTrialsText(full, settings));
             QCOMPARE(popgen::multipleTrialsLaTeX(compacted, "D", settings),
                      popgen::multipleTrialsLaTeX(full, "D", settings));
+            // Compacted again once its whole course has been read, a trial keeps its final values only.
+            for (const DictionaryPtr& trial : compacted)
+                compactTrial(*trial);
+            QCOMPARE(popgen::dataSet(*compacted[1], "Frequency1")->size(), std::size_t{1});
+            QCOMPARE(popgen::multipleTrialsText(compacted, settings),
+                     popgen::multipleTrialsText(full, settings));
         }
     }
 
@@ -263,6 +271,59 @@ private slots:
         QCOMPARE(plotMenuTitle(*plots[1], 1), std::string("Second"));
         QCOMPARE(plotMenuTitle(*plots[2], 2), std::string("Plot 3"));
         QVERIFY(plotsFromPlotCode(std::vector<std::string_view>{output}).empty());
+    }
+
+    // A picture of few colours becomes one byte a pixel into a table of them, every pixel as it was and
+    // the rows' padding untouched; one colour too many and it is refused.
+    void paletteKeepsEveryPixel_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("padding"); // pixels after each row that belong to no pixel
+        QTest::addColumn<int>("colours");
+        QTest::addColumn<bool>("fits");
+        QTest::addRow("one colour") << 5 << 3 << 0 << 1 << true;
+        QTest::addRow("a few colours, padded rows") << 7 << 5 << 2 << 3 << true;
+        QTest::addRow("runs across rows") << 3 << 40 << 1 << 200 << true;
+        QTest::addRow("the most colours") << 64 << 8 << 0 << 256 << true;
+        // The colour beyond the table only in the last two pixels.
+        QTest::addRow("one colour too many") << 257 << 2 << 3 << 257 << false;
+    }
+    void paletteKeepsEveryPixel() {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, padding);
+        QFETCH(int, colours);
+        QFETCH(bool, fits);
+        // Scattered colours, so that some share a place in the lookup; each used in runs of two.
+        std::vector<std::uint32_t> distinct;
+        std::uint32_t seed = 12345;
+        while (distinct.size() < std::size_t(colours)) {
+            seed = seed * 1664525u + 1013904223u;
+            if (std::find(distinct.begin(), distinct.end(), seed | 0xff000000u) == distinct.end())
+                distinct.push_back(seed | 0xff000000u);
+        }
+        const std::size_t stride = std::size_t(width + padding);
+        std::vector<std::uint32_t> pixels(stride * std::size_t(height), 0x00123456u);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                pixels[std::size_t(y) * stride + std::size_t(x)] =
+                    distinct[std::size_t(y * width + x) / 2 % distinct.size()];
+        const std::size_t indexStride = std::size_t(width + 1);
+        std::vector<std::uint8_t> indices(indexStride * std::size_t(height), 0xee);
+        const auto palette = exactPalette(pixels.data(), std::size_t(width), std::size_t(height), stride,
+                                          indices.data(), indexStride);
+        QCOMPARE(palette.has_value(), fits);
+        if (!fits)
+            return;
+        const std::size_t used =
+            std::min<std::size_t>(distinct.size(), (std::size_t(width * height) + 1) / 2);
+        QCOMPARE(palette->size(), used);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x)
+                QCOMPARE((*palette)[indices[std::size_t(y) * indexStride + std::size_t(x)]],
+                         pixels[std::size_t(y) * stride + std::size_t(x)]);
+            QCOMPARE(indices[std::size_t(y) * indexStride + std::size_t(width)], std::uint8_t{0xee});
+        }
     }
 };
 

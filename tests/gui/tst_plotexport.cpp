@@ -184,14 +184,28 @@ void TestPlotExport::cancelledSaveWritesNothing() {
 void TestPlotExport::bitmapsOpenAtFourTimesTheViewSize_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("format");
-    QTest::addRow("TIFF") << "plot.tif" << QByteArray("tiff");
-    QTest::addRow("PNG") << "plot.png" << QByteArray("png");
+    QTest::addColumn<bool>("manyColours"); // more than a palette image holds
+    QTest::addRow("TIFF") << "plot.tif" << QByteArray("tiff") << false;
+    QTest::addRow("PNG") << "plot.png" << QByteArray("png") << false;
+    QTest::addRow("PNG, many colours") << "plot.png" << QByteArray("png") << true;
 }
 
 void TestPlotExport::bitmapsOpenAtFourTimesTheViewSize() {
     QFETCH(QString, name);
     QFETCH(QByteArray, format);
+    QFETCH(bool, manyColours);
     Saving s;
+    if (manyColours) {
+        // Crossing curves of several colours, each smoothed into the white and into one another.
+        auto plot = populationPlot();
+        auto curves = makeList();
+        for (int i = 0; i < 6; ++i)
+            curves->push_back(Value(Curve::curveWithX(
+                Value(makeColumn({0, 10, 20})), Value(makeColumn({2.0 + 15 * i, 100.0 - 13 * i, 7.0 * i})),
+                Color{i / 5.0, 1.0 - i / 5.0, (i % 2) * 0.8, 1.0})));
+        plot->set(keys::curves, curves);
+        s.view.displayPlot(plot);
+    }
     s.answer = s.path(name);
     name.endsWith("tif") ? s.view.savePlotAsTIFF() : s.view.savePlotAsPNG();
     QVERIFY(!s.alert());
@@ -200,6 +214,16 @@ void TestPlotExport::bitmapsOpenAtFourTimesTheViewSize() {
     const QImage image = reader.read();
     QCOMPARE(image.size(), QSize(1600, 1200));
     QCOMPARE(qRound(image.dotsPerMeterX() * 0.0254), 288);
+    // Pixel for pixel the drawing, however the file holds it (a table of its colours when few enough).
+    const QImage drawn = s.view.renderImage();
+    QCOMPARE(image.convertToFormat(QImage::Format_RGB32), drawn);
+    QSet<QRgb> colours;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            colours.insert(drawn.pixel(x, y));
+    QCOMPARE(colours.size() > 256, manyColours);
+    if (manyColours)
+        return;
     // The same drawing as the screen: the axis, four pixels wide, where the screen has one.
     const QImage screen = s.view.renderImage(1.0);
     QVERIFY(qGray(screen.pixel(50, 150)) < 10);

@@ -301,6 +301,30 @@ private slots:
         QCOMPARE(cell(*d, 4, 1), QString("2"));
         QCOMPARE(cell(*d, 5, 1), QString("4"));
 
+        // The analysis judged this run's trials on their whole course (each ends at its fixation or
+        // loss), and only then were the rows kept for the table cut down to their final values: repeated
+        // calculations pile up no columns. The last trial's columns stay with its plots.
+        int fixed = 0, totalTime = 0;
+        for (int row = 5; row < 8; ++row) {
+            fixed += cell(*d, row, 6) == "Fixation";
+            totalTime += cell(*d, row, 5).toInt();
+        }
+        const auto line = [&](std::string_view start) {
+            for (const std::string& l : plots->analysis())
+                if (l.starts_with(start))
+                    return QString::fromStdString(l);
+            return QString("(none)");
+        };
+        QCOMPARE(line("Trials: "),
+                 QString("Trials: 3 (fixed %1, lost %2, undetermined 0)").arg(fixed).arg(3 - fixed));
+        QCOMPARE(line("Mean time to fixation or loss (trials)"),
+                 QString("Mean time to fixation or loss (trials): %1 generations")
+                     .arg(totalTime / 3.0, 0, 'f', 1));
+        for (std::size_t i = 0; i + 1 < d->trials().size(); ++i)
+            for (const orvane::Value& set : *d->trials()[i].dictionary()->get("dataSets").list())
+                QVERIFY2(set.dictionary()->get("data").column()->capacity() <= 1,
+                         qPrintable(QString::number(i)));
+
         // A single trial replaces the plots but leaves the table; closing the window then keeps the rows.
         type(*d, "numberOfTrialsTextField", "1");
         QCOMPARE(calculate(*d, &delivered).value(11), QString("1002"));
