@@ -78,3 +78,16 @@ for c in "${cases[@]}"; do
     esac
 done
 echo "targets: 10^6 and 10^7 rows within 1.5x the engine; peak at 10^7 rows <= 2x the output; the small run's fixed cost halved"
+
+# Without cases named: the window's side too, memory over repeated presses, and where the small run's
+# fixed cost goes.
+if [ $# -eq 0 ] && [ -x "$build/bench/bench_window" ]; then
+    echo
+    echo "Calculate to results in the window"
+    "$build/bench/bench_window" "$build/bin/Evaluator"
+    echo
+    echo "Memory over 20 presses of Calculate"
+    "$build/bench/bench_memory" "$build/bin/Evaluator"
+    echo
+    "$(dirname "${BASH_SOURCE[0]}")/smallrun.sh" "$build"
+fi
