@@ -101,7 +101,8 @@ void TestCurveTracer::clipperCutsAwayWhatCannotBeSeen() {
 }
 
 // Against a plain scan, over runs of every size from one point to the whole curve, ending inside blocks
-// and on their edges; ties keep the first, a value without a number spoils the run.
+// and on their edges (one run in ten of any length); ties keep the first, a value without a number spoils the
+// run.
 void TestCurveTracer::indexFindsTheFirstExtremesOfAnyRun() {
     const auto [xs, ys] = walk(300'000, true);
     const CurveIndex index(*xs, *ys);
@@ -112,7 +113,7 @@ void TestCurveTracer::indexFindsTheFirstExtremesOfAnyRun() {
         {0, ys->size()}, {0, 1}, {64, 128}, {4095, 4097}, {262143, 262145}};
     for (int k = 0; k < 3000; ++k) {
         const std::size_t from = random() % ys->size();
-        const std::size_t length = 1 + random() % (k % 3 == 0 ? 200 : k % 3 == 1 ? 20000 : ys->size());
+        const std::size_t length = 1 + random() % (k % 10 == 9 ? ys->size() : k % 2 == 0 ? 200 : 20000);
         runs.push_back({from, std::min(ys->size(), from + length)});
     }
     for (const auto& [from, to] : runs) {
@@ -161,12 +162,14 @@ void TestCurveTracer::indexedTraceIsTheTraceOfEveryPoint() {
     QFETCH(double, width);
     QFETCH(double, columnWidth);
     QFETCH(bool, logarithmic);
-    const auto [xs, ys] = walk(300'000, true);
+    // Made once for every row: the lists are slow to build.
+    static const auto [xs, ys] = walk(300'000, true);
+    static const DictionaryPtr curves[2] = {Curve::curveWithX(Value(xs), Value(ys)),
+                                            Curve::curveWithX(Value(listOf(*xs)), Value(listOf(*ys)))};
     const double span = xs->back();
     CurveTracer::Pieces traced[2];
     for (int list = 0; list < 2; ++list) {
-        const DictionaryPtr curve = list ? Curve::curveWithX(Value(listOf(*xs)), Value(listOf(*ys)))
-                                         : Curve::curveWithX(Value(xs), Value(ys));
+        const DictionaryPtr& curve = curves[list];
         PlotGeometry g;
         g.setFrame(Rect(0, 0, 800, 600));
         g.displayPlot(plotOf(curve));
