@@ -460,19 +460,19 @@ void PlotGeometry::updateTicks() {
 PlotGeometry::Increments PlotGeometry::incrementsShown() const {
     PlotGeometry shown = *this;
     shown._viewRect = _dataRect;
-    // Ticks left from another range would stay where this one has none.
+    // Ticks left from another range would stay where this one has none; and ticks switched off only while a
+    // zoom animates are drawn again once it ends.
     shown._xTicks.clear();
     shown._yTicks.clear();
+    shown._drawTicks = true;
     shown.updateTicks();
     const auto increment = [](bool drawn, double step, double span, int count) {
         if (drawn && step > 0.0)
             return step;
         return asDecimal(count != 0 ? span / count : 0.0);
     };
-    return {increment(_drawTicks && !shown._xTicks.empty(), shown._xTickIncrement, _dataRect.width(),
-                      _maxXLabels),
-            increment(_drawTicks && !shown._yTicks.empty(), shown._yTickIncrement, _dataRect.height(),
-                      _maxYLabels)};
+    return {increment(!shown._xTicks.empty(), shown._xTickIncrement, _dataRect.width(), _maxXLabels),
+            increment(!shown._yTicks.empty(), shown._yTickIncrement, _dataRect.height(), _maxYLabels)};
 }
 
 void PlotGeometry::placeLabels() {

@@ -105,7 +105,7 @@ public:
     const std::vector<Rect>& xLabelBoxes() const { return _xLabelBoxes; }
     const std::vector<Rect>& yLabelBoxes() const { return _yLabelBoxes; }
     // The tick increments the drawing-parameters panel shows with the data rectangle: the steps the ticks
-    // take when that rectangle is shown at the current size (as after OK), else (ticks off, a logarithmic y
+    // take when that rectangle is shown at the current size (as after OK), else (a logarithmic y
     // axis, no room for a label) the range over the count wanted, 0 without a count. Each as the decimal
     // it stands for (0.15, not 0.15000000000000002).
     struct Increments {

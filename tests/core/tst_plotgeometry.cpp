@@ -503,9 +503,9 @@ void TestPlotGeometry::incrementsShown_data() {
     QTest::addRow("logarithmic y axis: the range over the count")
         << Rect(0, 0, 100, 220264.657948) << 10 << true << true << "10"
         << "22026.4657948";
-    QTest::addRow("ticks off: the range over the count")
+    QTest::addRow("ticks off while a zoom animates: the steps drawn once it ends")
         << Rect(0, 0, 0.7, 541.412473) << 10 << false << false << "0.07"
-        << "54.1412473";
+        << "55";
     QTest::addRow("no count") << Rect(0, 0, 100, 50) << 0 << false << true << "0"
                               << "0";
 }
