@@ -392,10 +392,8 @@ void writeOutputs(BatchDocument& b, const QDir& dir, const Options& options, QTe
           stringOf(first, orvane::keys::parametersReport).toUtf8());
     // The results report may run to hundreds of megabytes: streamed as it is made, never copied.
     const QString resultsPath = dir.filePath(b.name + QStringLiteral(" Results.txt"));
-    const orvane::Value& results = first.get(orvane::keys::resultsReport);
-    const FileSaving::Result saved = results.isString()
-                                         ? PlotView::saveReport(results, resultsPath)
-                                         : FileSaving::saveAtomically(resultsPath, QByteArray());
+    const FileSaving::Result saved =
+        FileSaving::saveText(resultsPath, first.get(orvane::keys::resultsReport));
     if (!saved.ok)
         b.failures << QStringLiteral("cannot write \"%1\": %2").arg(resultsPath, saved.error);
     // What the results window's analysis pane shows, line for line.

@@ -331,8 +331,8 @@ void OrvaneController::makeActions() {
     connect(make(_actions.selectAll, "selectAll", "Select &All", QKeySequence::SelectAll),
             &QAction::triggered, this, [] { sendToFocus("selectAll"); });
 
-    _showHideAccumulatorMenuItem = make(_showHideAccumulatorMenuItem, "showHideAccumulator",
-                                        "Show &Accumulator", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+    make(_showHideAccumulatorMenuItem, "showHideAccumulator", "Show &Accumulator",
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
     setAccumulatorMenuItemHides(false);
     connect(_showHideAccumulatorMenuItem, &QAction::triggered, this, [this] {
         if (_accumulatorMenuItemHides)

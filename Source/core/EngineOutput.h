@@ -21,7 +21,6 @@ public:
 
     // From now on (until clear) the framed bytes go to sink as they arrive instead of being kept.
     void streamTo(TextSink sink) { _sink = std::move(sink); }
-    bool isStreaming() const { return static_cast<bool>(_sink); }
 
     // Adds a chunk; true once the result is complete (later chunks are ignored).
     bool append(std::string_view chunk);

@@ -82,11 +82,6 @@ int timeToKWithTimeIntervals(const Column& times, const Column& sizes, double K,
     return -1;
 }
 
-std::string resultsReportWithTimeIntervalsData(const Column& times, const Column& sizes,
-                                               const std::string& parametersReport) {
-    return parametersReport + "\nTime Intervals v. Population\n" + pairRows(times, sizes);
-}
-
 DeferredTextPtr deferredResultsReport(const ColumnPtr& times, const ColumnPtr& sizes,
                                       const std::string& parametersReport) {
     return makeDeferredText([times, sizes, parametersReport](const TextSink& out) {

@@ -39,11 +39,8 @@ using orvane::dataSetNamed;
 // integer; -1 when none is.
 int timeToKWithTimeIntervals(const Column& times, const Column& sizes, double K, double epsilon);
 
-// The results report: the parameters report, then "\nTime Intervals v. Population\n" and a "%.3f %.3f"
-// row per time.
-std::string resultsReportWithTimeIntervalsData(const Column& times, const Column& sizes,
-                                               const std::string& parametersReport);
-// The same report, made only when it is read or saved.
+// The results report, made only when it is read or saved: the parameters report, then
+// "\nTime Intervals v. Population\n" and a "%.3f %.3f" row per time.
 DeferredTextPtr deferredResultsReport(const ColumnPtr& times, const ColumnPtr& sizes,
                                       const std::string& parametersReport);
 

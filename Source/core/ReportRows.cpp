@@ -28,10 +28,4 @@ void writePairRows(const std::vector<double>& x, const std::vector<double>& y, c
         out(std::string_view(start, std::size_t(p - start)));
 }
 
-std::string pairRows(const std::vector<double>& x, const std::vector<double>& y) {
-    std::string text;
-    writePairRows(x, y, [&text](std::string_view piece) { text.append(piece); });
-    return text;
-}
-
 } // namespace orvane

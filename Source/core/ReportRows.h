@@ -14,7 +14,4 @@ namespace orvane {
 // pieces of about 64 KB.
 void writePairRows(const std::vector<double>& x, const std::vector<double>& y, const TextSink& out);
 
-// The same rows as one text.
-std::string pairRows(const std::vector<double>& x, const std::vector<double>& y);
-
 } // namespace orvane

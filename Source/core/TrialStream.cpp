@@ -1,21 +1,19 @@
 #include "TrialStream.h"
 
 #include "Trials.h"
+#include "WorkLimits.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace orvane {
 namespace {
 
 constexpr std::string_view kTrialDone = "TRIAL_DONE";
-// Reserved at most: a hint cannot make the stream take more than the largest output allowed.
-constexpr std::size_t kMostReservedRows = 20'000'000;
 
 } // namespace
 
 TrialStream::TrialStream(Layout layout, DictionaryPtr params, std::size_t expectedRows)
-    : _layout(layout), _params(std::move(params)), _expectedRows(std::min(expectedRows, kMostReservedRows)) {
+    : _layout(layout), _params(std::move(params)), _expectedRows(rowsToReserve(double(expectedRows))) {
 }
 
 void TrialStream::feed(std::string_view bytes) {
@@ -56,13 +54,7 @@ void TrialStream::addHeader(std::string_view text, std::size_t reserve) {
 
 // A line ending in "TRIAL_DONE" ends the trial; what stands before the word on it is the trial's last line.
 void TrialStream::line(std::string_view text) {
-    // As many as an alert shows: a hostile output cannot grow them.
-    constexpr int kMostMessageLines = 5;
-    constexpr std::size_t kLongestMessage = 300;
-    if (text.starts_with("Orvane (") && _messageLines < kMostMessageLines) {
-        _messages.append(text.substr(0, kLongestMessage)).push_back('\n');
-        ++_messageLines;
-    }
+    _messages.take(text);
     if (!_inTrial)
         startTrial();
     const bool done = text.ends_with(kTrialDone);

@@ -7,6 +7,7 @@
 // word, a trial cut short) is no trial.
 #pragma once
 
+#include "Trials.h"
 #include "Value.h"
 
 #include <cstddef>
@@ -39,9 +40,8 @@ public:
     // The trials completed so far, in order; taking them leaves none.
     std::vector<DictionaryPtr> takeTrials() { return std::move(_trials); }
     const std::vector<DictionaryPtr>& trials() const { return _trials; }
-    // The engine's own messages ("Orvane (…" lines, a few of sensible length), for an alert when data are
-    // missing.
-    const std::string& engineMessages() const { return _messages; }
+    // The engine's own messages, for an alert when data are missing.
+    const std::string& engineMessages() const { return _messages.text(); }
 
 private:
     void line(std::string_view text);
@@ -55,8 +55,7 @@ private:
     std::size_t _expectedRows;
     std::function<void(Dictionary&)> _compact;
     std::string _partial; // an unfinished line, carried to the next bytes
-    std::string _messages;
-    int _messageLines = 0;
+    EngineMessages _messages;
 
     bool _inTrial = false;
     std::size_t _lineIndex = 0;

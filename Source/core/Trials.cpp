@@ -102,26 +102,31 @@ std::vector<DictionaryPtr> trialRecords(const List& trials) {
     return records;
 }
 
-Alert dataMissingAlert(std::string_view evaluatorOutput) {
-    Alert alert{kDataMissingMessage, kDataMissingInformative};
-    // A hostile output is not copied whole into an alert: a few lines of sensible length.
-    constexpr std::size_t kMostLines = 5;
+void EngineMessages::take(std::string_view line) {
+    constexpr int kMostLines = 5;
     constexpr std::size_t kLongestLine = 300;
-    std::size_t lines = 0;
-    std::size_t start = 0;
-    while (start < evaluatorOutput.size() && lines < kMostLines) {
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    if (_count < kMostLines && line.starts_with("Orvane (")) {
+        _text.append(line.substr(0, kLongestLine)).push_back('\n');
+        ++_count;
+    }
+}
+
+Alert dataMissingAlert(std::string_view evaluatorOutput) {
+    EngineMessages messages;
+    for (std::size_t start = 0; start < evaluatorOutput.size();) {
         std::size_t end = evaluatorOutput.find('\n', start);
         if (end == std::string_view::npos)
             end = evaluatorOutput.size();
-        std::string_view line = evaluatorOutput.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        if (line.starts_with("Orvane (")) {
-            alert.informativeText += lines == 0 ? "\n\n" : "\n";
-            alert.informativeText += line.substr(0, kLongestLine);
-            ++lines;
-        }
+        messages.take(evaluatorOutput.substr(start, end - start));
         start = end + 1;
+    }
+    Alert alert{kDataMissingMessage, kDataMissingInformative};
+    if (!messages.text().empty()) {
+        // One message a line, without the last line break.
+        alert.informativeText += "\n\n";
+        alert.informativeText.append(messages.text(), 0, messages.text().size() - 1);
     }
     return alert;
 }

@@ -87,8 +87,21 @@ std::vector<DictionaryPtr> trialRecords(const List& trials);
 inline constexpr const char* kDataMissingMessage = "Data are missing.";
 inline constexpr const char* kDataMissingInformative =
     "An error has occurred.  The evaluator did not return all of the data required by the experiment.";
-// The engine's own messages in the output ("Orvane (PopGrowth) error, invalid point step ...") follow
-// the informative text, so that the user learns what was refused.
+// The engine's own messages in an output ("Orvane (PopGrowth) error, invalid point step ..."), taken line
+// by line: as many as an alert shows, each of sensible length, so that a hostile output cannot grow them.
+class EngineMessages {
+public:
+    // A line of the output, without its line break.
+    void take(std::string_view line);
+    // The messages kept, each ending in a line break.
+    const std::string& text() const { return _text; }
+
+private:
+    std::string _text;
+    int _count = 0;
+};
+// The engine's messages in the output follow the informative text, so that the user learns what was
+// refused.
 Alert dataMissingAlert(std::string_view evaluatorOutput = {});
 // The alert of a failed trials table save.
 inline constexpr const char* kSaveErrorMessage = "An error occurred while saving.";

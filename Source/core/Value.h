@@ -102,7 +102,7 @@ public:
     }
 
     Kind kind() const {
-        return _v.index() == kDeferredIndex ? Kind::String : static_cast<Kind>(_v.index());
+        return std::holds_alternative<DeferredTextPtr>(_v) ? Kind::String : static_cast<Kind>(_v.index());
     }
     bool isNone() const {
         return kind() == Kind::None;
@@ -165,7 +165,6 @@ private:
     std::variant<std::monostate, std::string, std::int32_t, double, orvane::Color, ListPtr, DictionaryPtr,
                  MatrixPtr, ColumnPtr, PicturePtr, orvane::CurveId, DeferredTextPtr>
         _v;
-    static constexpr std::size_t kDeferredIndex = 11;
 };
 
 // A mutable string-keyed dictionary; iteration is in key order, so printed trees are reproducible.

@@ -317,24 +317,35 @@ void PlotWindowController::saveParametersAsText() {
 }
 
 void PlotWindowController::saveResultsAsText() {
-    if (_selectedPlot && _selectedPlot->has(orvane::keys::resultsReport))
-        saveString(textOf(*_selectedPlot, orvane::keys::resultsReport), QStringLiteral("Untitled Results"),
-                   QStringLiteral("results"));
+    if (!_selectedPlot || !_selectedPlot->has(orvane::keys::resultsReport))
+        return;
+    // A long report is streamed to the file as it is made, not built whole first.
+    const QString path = askForTextLocation(QStringLiteral("Untitled Results"));
+    if (!path.isEmpty())
+        reportSaved(FileSaving::saveText(path, _selectedPlot->get(orvane::keys::resultsReport)),
+                    QStringLiteral("results"));
 }
 
-void PlotWindowController::saveString(const QString& text, const QString& defaultName,
-                                      const QString& report) {
+QString PlotWindowController::askForTextLocation(const QString& defaultName) {
     FileSaving::Request request;
     request.proposedName = defaultName + QStringLiteral(".txt");
     request.filter = QStringLiteral("Text (*.txt)");
     request.defaultSuffix = QStringLiteral("txt");
-    const QString path = FileSaving::askForSaveLocation(this, request);
+    return FileSaving::askForSaveLocation(this, request);
+}
+
+void PlotWindowController::saveString(const QString& text, const QString& defaultName,
+                                      const QString& report) {
+    const QString path = askForTextLocation(defaultName);
     if (!path.isEmpty())
         writeReport(text, path, report);
 }
 
 bool PlotWindowController::writeReport(const QString& text, const QString& path, const QString& report) {
-    const FileSaving::Result saved = FileSaving::saveAtomically(path, text.toUtf8());
+    return reportSaved(FileSaving::saveAtomically(path, text.toUtf8()), report);
+}
+
+bool PlotWindowController::reportSaved(const FileSaving::Result& saved, const QString& report) {
     if (!saved.ok)
         Alerts::show(
             this, QStringLiteral("An error occurred while saving."),

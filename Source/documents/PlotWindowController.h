@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Analysis.h"
+#include "FileSaving.h"
 #include "Value.h"
 
 #include <QHash>
@@ -113,6 +114,9 @@ private:
     void showAnalysisState(bool shown);
     void fitPlotMenuToTitles();
     void saveString(const QString& text, const QString& defaultName, const QString& report);
+    QString askForTextLocation(const QString& defaultName);
+    // Alerts a failed save of the report named; whether it was saved.
+    bool reportSaved(const FileSaving::Result& saved, const QString& report);
     QWidget* customView(const QString& name);
 
     Ui::Plot* ui;

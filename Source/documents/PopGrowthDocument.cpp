@@ -1,7 +1,6 @@
 #include "PopGrowthDocument.h"
 
 #include "PopGrowthAnalysis.h"
-
 #include "RecordKeys.h"
 #include "TrialStream.h"
 #include "TrialsWindow.h"
@@ -150,7 +149,8 @@ std::optional<orvane::TrialCalculation> PopGrowthDocument::interpretResult(std::
 orvane::AnalysisLines PopGrowthDocument::analysisLines(const orvane::TrialCalculation* calculation) {
     if (!calculation)
         return {};
-    return popgrowth::analysis(params, isStochastic(), calculation->runTrials, settings());
+    // As the run was made, whatever the buttons say now.
+    return popgrowth::analysis(params, _runStochastic, calculation->runTrials, settings());
 }
 
 std::unique_ptr<orvane::TrialStream> PopGrowthDocument::makeTrialStream() {

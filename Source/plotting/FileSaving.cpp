@@ -1,5 +1,7 @@
 #include "FileSaving.h"
 
+#include "Value.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -89,6 +91,27 @@ Result saveAtomically(const QString& path, const Writer& write) {
 Result saveAtomically(const QString& path, const QByteArray& data) {
     return saveAtomically(path,
                           [&data](QIODevice& device, QString*) { return device.write(data) == data.size(); });
+}
+
+Result saveText(const QString& path, const orvane::Value& text) {
+    if (const orvane::DeferredText* deferred = text.deferredText()) {
+        return saveAtomically(path, [deferred](QIODevice& device, QString* why) {
+            bool ok = true;
+            deferred->write([&](std::string_view piece) {
+                if (ok && device.write(piece.data(), static_cast<qint64>(piece.size())) !=
+                              static_cast<qint64>(piece.size())) {
+                    ok = false;
+                    *why = device.errorString();
+                }
+            });
+            return ok;
+        });
+    }
+    const std::string* held = text.string();
+    // Written as held, without a copy.
+    return saveAtomically(path,
+                          held ? QByteArray::fromRawData(held->data(), static_cast<qsizetype>(held->size()))
+                               : QByteArray());
 }
 
 QString startFolder(const QString& preferredFolder) {

@@ -12,6 +12,9 @@
 
 class QIODevice;
 class QWidget;
+namespace orvane {
+class Value;
+} // namespace orvane
 
 namespace FileSaving {
 
@@ -24,6 +27,9 @@ struct Result {
 using Writer = std::function<bool(QIODevice& device, QString* why)>;
 Result saveAtomically(const QString& path, const Writer& write);
 Result saveAtomically(const QString& path, const QByteArray& data);
+// A text value as it is held (UTF-8): one made on demand (a long report) is streamed to the file, never
+// kept whole. A value that holds no text writes an empty file.
+Result saveText(const QString& path, const orvane::Value& text);
 
 // Where a save dialog starts: the preferred folder (a document's own) when it exists, else the last
 // folder a save went to, else the home folder. Never a folder that does not exist.

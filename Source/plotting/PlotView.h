@@ -120,8 +120,6 @@ public:
 
     // ---- Saves without a panel: each writes atomically and says why it failed ----
     QString defaultFileName(SaveKind kind) const;
-    // A report as it is held (UTF-8 text); one made on demand is streamed to the file, never kept whole.
-    static SaveResult saveReport(const orvane::Value& report, const QString& path);
     SaveResult saveParametersAsText(const QString& path);
     SaveResult saveResultsAsText(const QString& path);
     SaveResult savePlotAsTIFF(const QString& path);

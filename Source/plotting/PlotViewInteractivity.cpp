@@ -192,29 +192,7 @@ PlotView::SaveResult PlotView::writeReport(const char* key, const QString& path)
     const orvane::Value* report = plot() ? plot()->find(key) : nullptr;
     if (!report || !report->isString())
         return {false, tr("The plot has no report to save.")};
-    return saveReport(*report, path);
-}
-
-PlotView::SaveResult PlotView::saveReport(const orvane::Value& report, const QString& path) {
-    if (const orvane::DeferredText* deferred = report.deferredText()) {
-        return FileSaving::saveAtomically(path, [deferred](QIODevice& device, QString* why) {
-            bool ok = true;
-            deferred->write([&](std::string_view piece) {
-                if (ok && device.write(piece.data(), static_cast<qint64>(piece.size())) !=
-                              static_cast<qint64>(piece.size())) {
-                    ok = false;
-                    *why = device.errorString();
-                }
-            });
-            return ok;
-        });
-    }
-    const std::string* text = report.string();
-    if (!text)
-        return {false, tr("The plot has no report to save.")};
-    // Written as held, without a copy.
-    return FileSaving::saveAtomically(
-        path, QByteArray::fromRawData(text->data(), static_cast<qsizetype>(text->size())));
+    return FileSaving::saveText(path, *report);
 }
 
 PlotView::SaveResult PlotView::saveParametersAsText(const QString& path) {
