@@ -12,24 +12,7 @@ namespace {
 // z of the two-sided 95% normal interval.
 constexpr double kZ95 = 1.959963984540054;
 
-enum class Outcome { Fixed, Lost, Undetermined };
-
-struct Judged {
-    Outcome outcome = Outcome::Undetermined;
-    int generation = 0;
-};
-
-// As the comment reads a trial: the first generation past the threshold, loss tested first.
-Judged judge(const Column& frequencies, double epsilon) {
-    for (std::size_t i = 0; i < frequencies.size(); ++i) {
-        const double f = frequencies[i];
-        if (epsilon > f)
-            return {Outcome::Lost, static_cast<int>(i)};
-        if (epsilon > 1.0 - f)
-            return {Outcome::Fixed, static_cast<int>(i)};
-    }
-    return {};
-}
+using Outcome = FixationOrLoss::Outcome;
 
 double xLogX(double x) {
     return x > 0.0 ? x * std::log(x) : 0.0;
@@ -40,7 +23,8 @@ void trialLines(AnalysisLines& lines, std::span<const DictionaryPtr> trials, dou
     double totalTime = 0.0;
     for (const DictionaryPtr& trial : trials) {
         const ColumnPtr frequencies = trial ? dataSet(*trial, popGenKeys::frequency1Data) : nullptr;
-        const Judged j = frequencies ? judge(*frequencies, epsilon) : Judged{};
+        // As the comment reads each trial.
+        const FixationOrLoss j = frequencies ? firstFixationOrLoss(*frequencies, epsilon) : FixationOrLoss{};
         switch (j.outcome) {
         case Outcome::Fixed:
             ++fixed;

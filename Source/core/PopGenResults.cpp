@@ -97,13 +97,26 @@ ColumnPtr dataSet(const Dictionary& trial, std::string_view title) {
     return dataSetNamed(trial, title);
 }
 
-std::string comment(const Column& frequency1, double epsilon) {
+FixationOrLoss firstFixationOrLoss(const Column& frequency1, double epsilon) {
     for (std::size_t i = 0; i < frequency1.size(); ++i) {
         const double f = frequency1[i];
         if (epsilon > f)
-            return format("Loss after %d generations", static_cast<int>(i));
+            return {FixationOrLoss::Outcome::Lost, static_cast<int>(i)};
         if (epsilon > 1.0 - f)
-            return format("Fixation after %d generations", static_cast<int>(i));
+            return {FixationOrLoss::Outcome::Fixed, static_cast<int>(i)};
+    }
+    return {};
+}
+
+std::string comment(const Column& frequency1, double epsilon) {
+    const FixationOrLoss first = firstFixationOrLoss(frequency1, epsilon);
+    switch (first.outcome) {
+    case FixationOrLoss::Outcome::Lost:
+        return format("Loss after %d generations", first.generation);
+    case FixationOrLoss::Outcome::Fixed:
+        return format("Fixation after %d generations", first.generation);
+    case FixationOrLoss::Outcome::Undetermined:
+        break;
     }
     return "No fixation or loss";
 }

@@ -59,6 +59,13 @@ ColumnPtr dataSet(const Dictionary& trial, std::string_view title);
 // "Loss after %d generations" / "Fixation after %d generations" at the first generation past the
 // threshold (loss tested first), else "No fixation or loss".
 std::string comment(const Column& frequency1, double epsilon);
+// What the comment reads of a trial: the first generation whose frequency of A passed the threshold, loss
+// (below epsilon) tested before fixation (above 1 - epsilon).
+struct FixationOrLoss {
+    enum class Outcome { Undetermined, Fixed, Lost } outcome = Outcome::Undetermined;
+    int generation = 0;
+};
+FixationOrLoss firstFixationOrLoss(const Column& frequency1, double epsilon);
 // Tick intervals of the plots over generations: the smallest divisor of lastGeneration from 4 to 50,
 // else lastGeneration itself.
 int xTickCount(int lastGeneration);
